@@ -1,0 +1,44 @@
+// The drawing window: shows the engine's Image unscaled at its top-left corner.
+// It is the main window: closing it ends the program (after a run in progress).
+#pragma once
+
+#include <QWidget>
+
+#include "draw3d.h"
+
+class TImageView : public QWidget {
+  Q_OBJECT
+ public:
+  TImageView(const tessvane::TBitmap24& bitmap, QWidget* parent);
+  // Follows the bitmap's size, as the image control does after SetImage.
+  void SyncSize();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const tessvane::TBitmap24& bitmap_;
+};
+
+class TDrawWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent = nullptr);
+
+  void SetImage(int width, int height);
+  void SetMemoryImage(int width, int height);
+  TImageView* Image() const { return image_; }
+  tessvane::TDraw3D& Draw3D() const { return draw3d_; }
+
+ signals:
+  void closeRequested();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  tessvane::TDraw3D& draw3d_;
+  QWidget* panel_;
+  TImageView* image_;
+  TImageView* memoryImage_;
+};

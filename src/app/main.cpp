@@ -1,0 +1,35 @@
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "control_panel.h"
+#include "render_cli.h"
+
+namespace {
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (IsRenderInvocation(argc, argv)) return RunRenderCli(argc, argv);
+  if (!HasDisplay()) {
+    std::fprintf(stderr,
+                 "tessvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                 "Start it from a desktop session, or draw to a file without one:\n"
+                 "  tessvane --render picture.png   (tessvane --help lists the options)\n");
+    return 1;
+  }
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+  TControl_Panel panel;
+  panel.show();
+  return app.exec();
+}

@@ -1,0 +1,37 @@
+// TDraw3D: the drawing state a rendering run shares between its subsystems, the
+// bitmaps, the view and the expression's variables, and the drawing of triangles
+// given in space. All fields start at zero; nothing here touches a window.
+#pragma once
+
+#include <string>
+
+#include "expression.h"
+#include "raster.h"
+#include "view.h"
+
+namespace tessvane {
+
+class TDraw3D : public TRaster, public TView, public TExprVariables {
+ public:
+  // Project and map all three vertices, then fill; a fault leaves both bitmaps unchanged.
+  void DrawTriangle3D(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color);
+  void DrawShadedTriangle3D(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color1,
+                            TColorRGB Color2, TColorRGB Color3);
+
+  using TView::SetWindow;
+  // The mapping onto the current size of Image.
+  void SetWindow(double X1, double X2, double Y1, double Y2);
+
+  void ConvertToPostfix(const std::string& Text, std::string& ErrorText, TPostfixProgram& Program) const;
+  double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText) const;
+
+  TColorRGB FaceColor;
+  double AlfaLight = 0, BetaLight = 0;
+  TPoint3D Light;
+  double D = 0;
+  TPoint3D Corner1, Corner2, Corner3, Corner4;
+  double X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
+  double StepX = 0, StepY = 0;
+};
+
+}  // namespace tessvane

@@ -1,0 +1,68 @@
+// The expression engine of f(x, y): NormaliseExpression tests and encodes the
+// text, ConvertToPostfix compiles it once per run, EvaluatePostfix runs the
+// program at the current variables. Malformed text and domain errors come back
+// as ErrorText; untested arithmetic faults raise FloatingPointError.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tessvane {
+
+// Messages, shown exactly as written (UTF-8).
+inline constexpr const char* kMsgBadExpression = "Chybny vyraz";
+inline constexpr const char* kMsgBadNumber = "Chybne cislo";
+inline constexpr const char* kMsgBadEvaluation = "Chybný výraz";
+inline constexpr const char* kMsgDivisionByZero = "Dělení nulou";
+inline constexpr const char* kMsgBadLogarithm = "Nepřípustný argument logaritmu";
+inline constexpr const char* kMsgUndefinedTangent = "Nedefinovaný tangens";
+inline constexpr const char* kMsgNegativeRoot = "Záporný argument odmocniny";
+inline constexpr const char* kMsgBadArcsin = "Nepřípustný argument arcsin";
+inline constexpr const char* kMsgBadArccos = "Nepřípustný argument arccos";
+inline constexpr const char* kMsgBadFactorial = "Nepřípustný argument faktoriálu";
+inline constexpr const char* kMsgBadPowerBase = "Nepřípustný základ reálné mocniny";
+
+// One-byte codes of the prefix minus and the functions in encoded text and programs.
+enum : uint8_t {
+  kCodeNeg = 199, kCodeSin, kCodeCos, kCodeExp, kCodeLn, kCodeArctan, kCodeTan,
+  kCodeSqr, kCodeSqrt, kCodeAbs, kCodeArcsin, kCodeArccos, kCodeFa
+};
+
+inline constexpr const char* FunctionNames[12] = {"ABS", "SIN", "SQR",    "SQRT", "COS", "ARCTAN",
+                                                  "ARCSIN", "ARCCOS", "EXP", "LN", "TAN", "FA"};
+
+struct TPostfixItem {
+  uint8_t Code = '%';  // '$' number, a variable letter, an operator, 199..211, '%' end
+  double Value = 0;
+};
+
+// Items in evaluation order, ended by the first '%': at most 255 carry a program.
+struct TPostfixProgram {
+  TPostfixItem Items[256];
+};
+
+// The variables an expression sees; Z, K, T, R, S and N stay 0.
+struct TExprVariables {
+  double VarX = 0, VarY = 0, VarZ = 0;
+  double VarK = 0, VarT = 0, VarR = 0, VarS = 0, VarN = 0;
+};
+
+// The encoded text, or exactly "Chybny vyraz".
+std::string NormaliseExpression(const std::string& Text);
+
+// Reads the token at the 1-based Position; false beyond the end. Kind '$' for a
+// number (Value, Length set), '#' for a malformed number, else the character itself.
+bool ScanToken(const std::string& Text, int Position, double& Value, int& Length, char& Kind);
+
+// x to the power n by repeated multiplication, each product rounded to a double.
+double IntegerPower(int32_t n, double x);
+
+// ErrorText empty on success, else "Chybny vyraz" or "Chybne cislo" and Program untouched.
+void ConvertToPostfix(const std::string& Text, std::string& ErrorText, TPostfixProgram& Program);
+
+// f at Vars. Leaves ErrorText alone and returns 0 when it holds a conversion
+// failure; otherwise empties it, and on a domain error sets the message and returns 0.
+double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText,
+                       const TExprVariables& Vars);
+
+}  // namespace tessvane

@@ -1,0 +1,53 @@
+#include "fp_error.h"
+
+#include <cmath>
+
+namespace tessvane {
+
+const char* FloatFaultText(TFloatFault fault) {
+  switch (fault) {
+    case TFloatFault::Overflow: return "Floating point overflow";
+    case TFloatFault::DivisionByZero: return "Floating point division by zero";
+    case TFloatFault::InvalidOperation: break;
+  }
+  return "Invalid floating point operation";
+}
+
+FloatingPointError::FloatingPointError(TFloatFault fault)
+    : std::runtime_error(FloatFaultText(fault)), fault_(fault) {}
+
+void RaiseFloatFault(TFloatFault fault) { throw FloatingPointError(fault); }
+
+std::string ErrorBoxText(const std::string& text) {
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') return text + ".";
+  return text;
+}
+
+double CheckedDivide(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) RaiseFloatFault(TFloatFault::InvalidOperation);
+  if (b == 0.0) {
+    RaiseFloatFault(a == 0.0 ? TFloatFault::InvalidOperation : TFloatFault::DivisionByZero);
+  }
+  return CheckedFinite(a / b);
+}
+
+double CheckedFinite(double r) {
+  if (std::isnan(r)) RaiseFloatFault(TFloatFault::InvalidOperation);
+  if (std::isinf(r)) RaiseFloatFault(TFloatFault::Overflow);
+  return r;
+}
+
+int32_t RoundToInt32(long double v) {
+  // nearbyint rounds in the current mode, which is to nearest with ties to even.
+  const long double r = std::nearbyint(v);
+  if (!(r >= -2147483648.0L && r <= 2147483647.0L)) RaiseFloatFault(TFloatFault::InvalidOperation);
+  return static_cast<int32_t>(r);
+}
+
+int32_t TruncToInt32(long double v) {
+  const long double t = std::trunc(v);
+  if (!(t >= -2147483648.0L && t <= 2147483647.0L)) RaiseFloatFault(TFloatFault::InvalidOperation);
+  return static_cast<int32_t>(t);
+}
+
+}  // namespace tessvane

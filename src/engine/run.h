@@ -1,0 +1,51 @@
+// One rendering run: read the inputs, clear, set up the view, compile f, draw
+// the flat pass row by row, pause, sample the grid and draw the shaded pass.
+// The run talks to its host only through TRunHost, so a window and the
+// headless renderer drive the very same code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "draw3d.h"
+#include "intake.h"
+
+namespace tessvane {
+
+class TRunHost {
+ public:
+  virtual ~TRunHost() = default;
+  virtual void ShowPicture() {}                           // make the drawing window visible
+  virtual void RepaintImage() {}                          // Image has new rows
+  virtual bool ProcessMessages() { return true; }         // yield; false: the program is ending
+  virtual void Pause(int /*milliseconds*/) {}             // without handling messages
+  virtual void FirstPassEnded() {}                        // normally or through an error
+  virtual void ShowError(const std::string& /*message*/) {}       // the "Error" dialog
+  virtual void ShowFloatError(const std::string& /*message*/) {}  // the application's error box
+};
+
+struct TGridCell {
+  TPoint3D Corner1, Corner2, Corner3, Corner4;
+  double Facing = 0;
+  TPoint3D Normal;
+};
+
+// The unit's state kept between runs: the sampling rectangle and the grid.
+struct TRunState : TBounds {
+  std::vector<TGridCell> Grid;  // GridColumns x GridRows, column-major like Grid[i][j]
+  int32_t GridColumns = 0, GridRows = 0;
+  TGridCell& Cell(int32_t i, int32_t j) { return Grid[static_cast<std::size_t>(i) * GridRows + j]; }
+};
+
+struct TRunOptions {
+  int PauseMilliseconds = 1000;
+  bool FarToNear = false;
+};
+
+enum class TRunOutcome { Completed, ExpressionError, FloatError, Refused, Stopped };
+
+TRunOutcome RenderRun(const TPanelTexts& Texts, TDraw3D& Draw3D, TRunState& State, TRunHost& Host,
+                      const TRunOptions& Options = {});
+
+}  // namespace tessvane

@@ -1,0 +1,41 @@
+// The view of a rendering run: the eye, the picture plane, the projection matrix
+// built by the trace-triangle construction, and the mapping of the picture plane
+// to pixels. Divisions by zero and unmappable values raise FloatingPointError.
+#pragma once
+
+#include <cstdint>
+
+#include "vector_ops.h"
+
+namespace tessvane {
+
+// ProjMode values: 0 and 1 parallel, 2 central onto the picture plane, 3 onto a sphere.
+enum : uint8_t { kProjParallel = 0, kProjCentral = 2, kProjSphere = 3 };
+
+// Unit vector (cos a cos b, sin a cos b, sin b) for angles in degrees.
+TPoint3D DirVector(double Alfa, double Beta);
+
+class TView {
+ public:
+  // Sets ProjMode (always 2), Plane and ProjMatrix from the angles in degrees and
+  // the distance; C receives the eye. Alfa 0 or Beta 0 divide by zero.
+  void SetView(double Alfa, double Beta, double D, TPoint3D& C);
+  // Pixel mapping of the window X1..X2 x Y1..Y2 onto a W x H picture.
+  void SetWindow(double X1, double X2, double Y1, double Y2, int32_t W, int32_t H);
+  int32_t MapX(double u) const;
+  int32_t MapY(double v) const;
+  TPlanePoint Project2D(TPoint3D P) const;
+  TPoint3D CentralProject(TPoint3D P) const;
+  TPoint3D SphereProject(TPoint3D P) const;
+  // The whole chain by ProjMode: projection, Project2D, MapX and MapY.
+  TScreenPoint ProjectToScreen(TPoint3D P) const;
+
+  uint8_t ProjMode = 0;
+  TPoint3D Center;
+  TPoint3D Plane;
+  double ScaleX = 0, ScaleY = 0, OffsetX = 0, OffsetY = 0;
+  // Rows x, y, z of the axis images, each the pair (u, v).
+  double ProjMatrix[3][2] = {};
+};
+
+}  // namespace tessvane
