@@ -1,1 +1,161 @@
-// Filled in by its own change.
+// Reads the encoded text token by token and reorders it into postfix with an
+// operator stack (shunting-yard). Both the program and the stack have fixed
+// capacities; an expression that would exceed either is refused.
+#include <charconv>
+#include <system_error>
+
+#include "expression.h"
+#include "fp_error.h"
+
+namespace tessvane {
+
+namespace {
+
+// Bit pattern 400921FB54442D18.
+constexpr double kPi = 3.141592653589793;
+
+constexpr int kMaxProgramItems = 255;  // the last of the 256 items stays an end marker
+constexpr int kMaxStackEntries = 255;
+
+bool IsFunctionCode(uint8_t c) { return c >= kCodeSin && c <= kCodeFa; }
+bool IsInfix(uint8_t c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^'; }
+
+// Whether an arriving operator or function code pops the pending code `top`.
+bool Pops(uint8_t arriving, uint8_t top) {
+  if (IsFunctionCode(top)) return true;  // every arrival collects a pending function
+  switch (arriving) {
+    case '+':
+    case '-': return IsInfix(top) || top == kCodeNeg;
+    case '*':
+    case '/': return top == '*' || top == '/' || top == '^';
+    case '^': return top == '^';
+    case kCodeNeg: return IsInfix(top);
+    default: return false;  // a function pops only functions
+  }
+}
+
+// The nearest double; a run of digits that is beyond the double range is the
+// overflow fault of storing it, one too small for a denormal is 0.
+double ConvertNumber(const char* first, const char* last, bool& valid) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
+  valid = end == last && ec != std::errc::invalid_argument;
+  if (!valid || ec != std::errc::result_out_of_range) return value;
+  for (const char* p = first; p != last && *p != '.'; ++p) {
+    if (*p != '0') RaiseFloatFault(TFloatFault::Overflow);
+  }
+  return 0.0;
+}
+
+class TCompiler {
+ public:
+  explicit TCompiler(TPostfixProgram& out) : out_(out) {}
+
+  bool Append(TPostfixItem item) {
+    if (count_ == kMaxProgramItems) return false;
+    out_.Items[count_++] = item;
+    return true;
+  }
+  bool Push(uint8_t code) {
+    if (depth_ == kMaxStackEntries) return false;
+    stack_[depth_++] = code;
+    return true;
+  }
+  bool Empty() const { return depth_ == 0; }
+  uint8_t Top() const { return stack_[depth_ - 1]; }
+  void Drop() { --depth_; }
+  bool PopToOutput() { return Append({stack_[--depth_], 0.0}); }
+
+ private:
+  TPostfixProgram& out_;
+  int count_ = 0;
+  uint8_t stack_[kMaxStackEntries] = {};
+  int depth_ = 0;
+};
+
+}  // namespace
+
+bool ScanToken(const std::string& Text, int Position, double& Value, int& Length, char& Kind) {
+  if (Position < 1 || static_cast<std::size_t>(Position) > Text.size()) return false;
+  const std::size_t start = static_cast<std::size_t>(Position) - 1;
+  const char c = Text[start];
+  if (!((c >= '0' && c <= '9') || c == '.')) {
+    Kind = c;
+    return true;
+  }
+  std::size_t end = start;
+  while (end < Text.size() && ((Text[end] >= '0' && Text[end] <= '9') || Text[end] == '.')) ++end;
+  Length = static_cast<int>(end - start);
+  bool valid = false;
+  const double v = ConvertNumber(Text.data() + start, Text.data() + end, valid);
+  if (valid) {
+    Value = v;
+    Kind = '$';
+  } else {
+    Kind = '#';
+  }
+  return true;
+}
+
+void ConvertToPostfix(const std::string& Text, std::string& ErrorText, TPostfixProgram& Program) {
+  const std::string encoded = NormaliseExpression(Text);
+  if (encoded == kMsgBadExpression || encoded == kMsgBadNumber) {
+    ErrorText = encoded;
+    return;
+  }
+  TPostfixProgram output;  // all end markers
+  TCompiler compiler(output);
+  int position = 1;
+  double value = 0;
+  int length = 0;
+  char kind = 0;
+  while (ScanToken(encoded, position, value, length, kind)) {
+    const uint8_t k = static_cast<uint8_t>(kind);
+    int step = 1;
+    bool ok = true;
+    switch (k) {
+      case '#': ErrorText = kMsgBadNumber; return;
+      case '$':
+        ok = compiler.Append({'$', value});
+        step = length;
+        break;
+      case 'K': case 'N': case 'R': case 'S': case 'T': case 'X': case 'Y': case 'Z':
+        ok = compiler.Append({k, 0.0});
+        break;
+      case 'P': ok = compiler.Append({'$', kPi}); break;
+      case '(': ok = compiler.Push(k); break;
+      case ')':
+        while (ok && !compiler.Empty() && compiler.Top() != '(') ok = compiler.PopToOutput();
+        if (ok && compiler.Empty()) ok = false;
+        if (ok) compiler.Drop();
+        break;
+      default:
+        if (!IsInfix(k) && !(k >= kCodeNeg && k <= kCodeFa)) {
+          ok = false;
+          break;
+        }
+        while (ok && !compiler.Empty() && Pops(k, compiler.Top())) ok = compiler.PopToOutput();
+        if (ok) ok = compiler.Push(k);
+        break;
+    }
+    if (!ok) {
+      ErrorText = kMsgBadExpression;
+      return;
+    }
+    position += step;
+  }
+  bool ok = true;
+  while (ok && !compiler.Empty() && compiler.Top() != '(') ok = compiler.PopToOutput();
+  if (!ok) {
+    ErrorText = kMsgBadExpression;
+    return;
+  }
+  Program = output;
+  if (compiler.Empty()) {
+    ErrorText.clear();
+  } else {
+    ErrorText = kMsgBadExpression;
+  }
+}
+
+}  // namespace tessvane
