@@ -27,7 +27,10 @@ class TView {
   TPlanePoint Project2D(TPoint3D P) const;
   TPoint3D CentralProject(TPoint3D P) const;
   TPoint3D SphereProject(TPoint3D P) const;
-  // The whole chain by ProjMode: projection, Project2D, MapX and MapY.
+  // The first stage of the chain: CentralProject in mode 2, SphereProject in
+  // mode 3, the point itself otherwise.
+  TPoint3D ProjectByMode(TPoint3D P) const;
+  // The whole chain for one point: ProjectByMode, Project2D, MapX, then MapY.
   TScreenPoint ProjectToScreen(TPoint3D P) const;
 
   uint8_t ProjMode = 0;
