@@ -43,14 +43,17 @@ void TRaster::SetMemoryImage(int32_t Width, int32_t Height) {
 }
 
 void TRaster::ClearImage(TColorRGB Color) {
-  for (int32_t y = 0; y < Image.Height(); ++y) {
-    uint8_t* row = Image.ScanLine(y);
-    for (int32_t x = 0; x < Image.Width(); ++x) {
-      row[3 * x] = Color.b;
-      row[3 * x + 1] = Color.g;
-      row[3 * x + 2] = Color.r;
-    }
-  }
+  const int32_t w = Image.Width(), h = Image.Height();
+  if (w == 0 || h == 0) return;
+  // One row is built by doubling the pattern, then copied into every other row.
+  uint8_t* first = Image.ScanLine(0);
+  first[0] = Color.b;
+  first[1] = Color.g;
+  first[2] = Color.r;
+  const std::size_t bytes = static_cast<std::size_t>(w) * 3;
+  for (std::size_t done = 3; done < bytes; done *= 2)
+    std::memcpy(first + done, first, std::min(done, bytes - done));
+  for (int32_t y = 1; y < h; ++y) std::memcpy(Image.ScanLine(y), first, bytes);
 }
 
 TColorRGB TRaster::GetImagePixel(TScreenPoint P) const {
