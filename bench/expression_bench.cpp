@@ -1,1 +1,87 @@
-// Filled in by its own change.
+// Nanoseconds per evaluation of two formulas over a grid of points: the compiled
+// program, muparser's bytecode on the same formulas, and plain C++ as the floor.
+#include <benchmark/benchmark.h>
+#include <muParser.h>
+
+#include <cmath>
+#include <string>
+
+#include "expression.h"
+
+namespace {
+
+using namespace tessvane;
+
+constexpr int kColumns = 32, kRows = 31;
+
+// Calls f(x, y) at every point of the grid over [-2, 2]^2 and counts the points.
+template <class F>
+void OverGrid(benchmark::State& state, F&& f) {
+  double xs[kColumns], ys[kRows];
+  for (int i = 0; i < kColumns; ++i) xs[i] = -2 + 4.0 * i / (kColumns - 1);
+  for (int j = 0; j < kRows; ++j) ys[j] = -2 + 4.0 * j / (kRows - 1);
+  for (auto _ : state) {
+    double sum = 0;
+    for (double x : xs) {
+      for (double y : ys) sum += f(x, y);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kColumns * kRows);
+  state.counters["ns_per_eval"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kColumns * kRows,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void Compiled(benchmark::State& state, const std::string& text) {
+  TPostfixProgram program;
+  std::string error;
+  ConvertToPostfix(text, error, program);
+  if (!error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  TExprVariables vars;
+  OverGrid(state, [&](double x, double y) {
+    vars.VarX = x;
+    vars.VarY = y;
+    const double z = EvaluatePostfix(program, error, vars);
+    if (!error.empty()) state.SkipWithError(error.c_str());
+    return z;
+  });
+}
+
+void MuParser(benchmark::State& state, const std::string& text) {
+  double x = 0, y = 0;
+  mu::Parser parser;
+  parser.DefineVar("x", &x);
+  parser.DefineVar("y", &y);
+  parser.SetExpr(text);
+  parser.Eval();
+  OverGrid(state, [&](double px, double py) {
+    x = px;
+    y = py;
+    return parser.Eval();
+  });
+}
+
+void Gauss_Compiled(benchmark::State& s) { Compiled(s, "-4*exp(-x^2-y^2)"); }
+void Gauss_MuParser(benchmark::State& s) { MuParser(s, "-4*exp(-x^2-y^2)"); }
+void Gauss_HandWritten(benchmark::State& s) {
+  OverGrid(s, [](double x, double y) { return -4 * std::exp(-(x * x) - y * y); });
+}
+
+void Waves_Compiled(benchmark::State& s) { Compiled(s, "sin(x)*cos(y)+sqr(x)/4"); }
+void Waves_MuParser(benchmark::State& s) { MuParser(s, "sin(x)*cos(y)+x^2/4"); }
+void Waves_HandWritten(benchmark::State& s) {
+  OverGrid(s, [](double x, double y) { return std::sin(x) * std::cos(y) + x * x / 4; });
+}
+
+BENCHMARK(Gauss_Compiled);
+BENCHMARK(Gauss_MuParser);
+BENCHMARK(Gauss_HandWritten);
+BENCHMARK(Waves_Compiled);
+BENCHMARK(Waves_MuParser);
+BENCHMARK(Waves_HandWritten);
+
+}  // namespace

@@ -36,9 +36,24 @@ struct TPostfixItem {
   double Value = 0;
 };
 
+// One step of the register code derived from the items (expression_fast.h).
+struct TFastOp {
+  uint8_t Code = 0;
+  uint8_t A = 0, B = 0;  // operand registers
+  uint8_t Spill = 255;   // where a load form first stores the value it displaces
+  int32_t N = 0;         // a whole constant exponent
+  uint64_t Sign = 0;     // sign bit flipped on the spilled or the returned value
+  double K = 0;          // a constant operand
+};
+
 // Items in evaluation order, ended by the first '%': at most 255 carry a program.
+// ConvertToPostfix also derives register code that gives bit-identical results,
+// messages and faults; with FastCount 0 (a program assembled by hand, or one whose
+// items were changed afterwards) the items are run one by one.
 struct TPostfixProgram {
   TPostfixItem Items[256];
+  TFastOp Fast[256];
+  uint16_t FastCount = 0;
 };
 
 // The variables an expression sees; Z, K, T, R, S and N stay 0.

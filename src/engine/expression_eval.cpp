@@ -1,9 +1,12 @@
-// Runs a compiled program on a fixed stack of doubles. Every value on the stack
-// is finite, so one test for a non-finite result after each operation finds
-// every overflow; underflow and inexact results pass silently.
+// Runs a compiled program: the derived register code when the program has it,
+// else the items one by one on a stack of doubles. Both share one definition of
+// every operation. Every value is finite, so one test for a non-finite result
+// after each operation finds every overflow; underflow and inexact results pass.
+#include <bit>
 #include <cmath>
 
 #include "expression.h"
+#include "expression_fast.h"
 #include "fp_error.h"
 
 namespace tessvane {
@@ -46,20 +49,216 @@ double Factorial(double a) {
   return r;
 }
 
-// b ^ a. False with *message set when the base is refused.
-inline bool Power(double b, double a, double& r, const char*& message) {
+// IntegerPower(2, x) is 1 * x * x, that is x * x.
+inline double PowInt(double x, int32_t n) { return n == 2 ? Finite(x * x) : IntegerPower(n, x); }
+
+inline bool Power(double b, double a, double& out, const char*& message) {
   const int32_t n = RoundExponent(a);
   if (n == a) {
-    r = IntegerPower(n, b);
+    out = IntegerPower(n, b);
     return true;
   }
   if (b < kTiny) {
     message = kMsgBadPowerBase;
     return false;
   }
-  r = Finite(std::exp(a * std::log(b)));
+  out = Finite(std::exp(a * std::log(b)));
   return true;
 }
+
+// F applied to a. False with message set when the argument is refused.
+template <uint8_t F>
+inline bool Unary(double a, double& out, const char*& message) {
+  if constexpr (F == kCodeNeg) {
+    out = -a;
+  } else if constexpr (F == kCodeSin) {
+    out = std::sin(a);
+  } else if constexpr (F == kCodeCos) {
+    out = std::cos(a);
+  } else if constexpr (F == kCodeExp) {
+    out = Finite(std::exp(a));
+  } else if constexpr (F == kCodeLn) {
+    if (a < kTiny) return message = kMsgBadLogarithm, false;
+    out = std::log(a);
+  } else if constexpr (F == kCodeArctan) {
+    out = std::atan(a);
+  } else if constexpr (F == kCodeTan) {
+    const double c = std::cos(a);
+    if (c > -kTiny && c < kTiny) return message = kMsgUndefinedTangent, false;
+    out = std::sin(a) / c;
+  } else if constexpr (F == kCodeSqr) {
+    out = Finite(a * a);
+  } else if constexpr (F == kCodeSqrt) {
+    if (a < 0) return message = kMsgNegativeRoot, false;
+    out = std::sqrt(a);
+  } else if constexpr (F == kCodeAbs) {
+    out = std::fabs(a);
+  } else if constexpr (F == kCodeArcsin) {
+    if (a > -1 && a < 1) {
+      out = std::atan(a / std::sqrt(1 - a * a));
+    } else if (a == -1 || a == 1) {
+      out = a * kHalfPi;
+    } else {
+      return message = kMsgBadArcsin, false;
+    }
+  } else if constexpr (F == kCodeArccos) {
+    if (a > -1 && a < 1) {
+      out = kHalfPi - std::atan(a / std::sqrt(1 - a * a));
+    } else if (a == -1) {
+      out = kPi;
+    } else if (a == 1) {
+      out = 0;
+    } else {
+      return message = kMsgBadArccos, false;
+    }
+  } else {
+    static_assert(F == kCodeFa);
+    if (a < 0 || a != std::trunc(a)) return message = kMsgBadFactorial, false;
+    out = Factorial(a);
+  }
+  return true;
+}
+
+// b Op a, b the left operand.
+template <uint8_t Op>
+inline bool Binary(double b, double a, double& out, const char*& message) {
+  if constexpr (Op == '+') {
+    out = Finite(b + a);
+  } else if constexpr (Op == '-') {
+    out = Finite(b - a);
+  } else if constexpr (Op == '*') {
+    out = Finite(b * a);
+  } else if constexpr (Op == '/') {
+    if (a > -kTiny && a < kTiny) return message = kMsgDivisionByZero, false;
+    out = Finite(b / a);
+  } else {
+    static_assert(Op == '^');
+    return Power(b, a, out, message);
+  }
+  return true;
+}
+
+inline double FlipSign(double v, uint64_t mask) {
+  return std::bit_cast<double>(std::bit_cast<uint64_t>(v) ^ mask);
+}
+
+#define TESSVANE_FOR_FUNCTIONS(X)                                                               \
+  X(kCodeSin) X(kCodeCos) X(kCodeExp) X(kCodeLn) X(kCodeArctan) X(kCodeTan) X(kCodeSqr) \
+  X(kCodeSqrt) X(kCodeAbs) X(kCodeArcsin) X(kCodeArccos) X(kCodeFa)
+#define TESSVANE_FOR_INFIX(X) X('+') X('-') X('*') X('/') X('^')
+
+double RunItems(const TPostfixProgram& program, std::string& ErrorText, const TExprVariables& vars) {
+  // Each item pushes at most one value, so 256 items never overfill 256 entries.
+  double stack[256];
+  int sp = 0;
+  const char* message = kMsgBadEvaluation;
+  for (const TPostfixItem& item : program.Items) {
+    const uint8_t code = item.Code;
+    switch (code) {
+      case '%':
+        if (sp != 1) break;  // no value, or operands left over
+        return stack[0];
+      case '$': stack[sp++] = Finite(item.Value); continue;
+      case 'X': stack[sp++] = vars.VarX; continue;
+      case 'Y': stack[sp++] = vars.VarY; continue;
+      case 'Z': stack[sp++] = vars.VarZ; continue;
+      case 'K': stack[sp++] = vars.VarK; continue;
+      case 'T': stack[sp++] = vars.VarT; continue;
+      case 'R': stack[sp++] = vars.VarR; continue;
+      case 'S': stack[sp++] = vars.VarS; continue;
+      case 'N': stack[sp++] = vars.VarN; continue;
+#define TESSVANE_UNARY_CASE(F)                                             \
+  case F:                                                                  \
+    if (sp < 1 || !Unary<F>(stack[sp - 1], stack[sp - 1], message)) break; \
+    continue;
+      TESSVANE_UNARY_CASE(kCodeNeg)
+      TESSVANE_FOR_FUNCTIONS(TESSVANE_UNARY_CASE)
+#undef TESSVANE_UNARY_CASE
+#define TESSVANE_BINARY_CASE(OP)                                                        \
+  case OP:                                                                              \
+    if (sp < 2 || !Binary<OP>(stack[sp - 2], stack[sp - 1], stack[sp - 2], message)) break; \
+    --sp;                                                                               \
+    continue;
+      TESSVANE_FOR_INFIX(TESSVANE_BINARY_CASE)
+#undef TESSVANE_BINARY_CASE
+      default: break;  // not a code of a program
+    }
+    break;
+  }
+  ErrorText = message;
+  return 0;
+}
+
+// Only a program's own derived code is run here; its register numbers are bytes,
+// so even a damaged one stays inside the file of 256.
+double RunFast(const TPostfixProgram& program, std::string& ErrorText, const TExprVariables& vars) {
+  double r[256];
+  r[0] = vars.VarX;
+  r[1] = vars.VarY;
+  r[2] = vars.VarZ;
+  r[3] = vars.VarK;
+  r[4] = vars.VarT;
+  r[5] = vars.VarR;
+  r[6] = vars.VarS;
+  r[7] = vars.VarN;
+  double acc = 0;
+  const char* message = kMsgBadEvaluation;
+  for (const TFastOp& op : program.Fast) {
+    const auto spill = [&] { r[op.Spill] = FlipSign(acc, op.Sign); };
+    switch (op.Code) {
+      case fast::kEnd: return FlipSign(acc, op.Sign);
+      case fast::kEndReg: return FlipSign(r[op.A], op.Sign);
+      case fast::kEndK: return op.K;
+      case fast::kLoadK:
+        spill();
+        acc = op.K;
+        continue;
+      case fast::kLoadNeg:
+        spill();
+        acc = -r[op.A];
+        continue;
+      case fast::kNeg: acc = -acc; continue;
+      case fast::kPowIntAcc: acc = PowInt(acc, op.N); continue;
+      case fast::kPowIntReg:
+        spill();
+        acc = PowInt(r[op.A], op.N);
+        continue;
+#define TESSVANE_UNARY_CASES(F)                         \
+  case fast::UnaryCode(F, fast::kAcc):                  \
+    if (!Unary<F>(acc, acc, message)) break;            \
+    continue;                                           \
+  case fast::UnaryCode(F, fast::kReg):                  \
+    spill();                                            \
+    if (!Unary<F>(r[op.A], acc, message)) break;        \
+    continue;
+      TESSVANE_FOR_FUNCTIONS(TESSVANE_UNARY_CASES)
+#undef TESSVANE_UNARY_CASES
+#define TESSVANE_BINARY_CASE(OP, FORM, LEFT, RIGHT, SPILL) \
+  case fast::BinaryCode(OP, fast::FORM):                   \
+    SPILL;                                                 \
+    if (!Binary<OP>(LEFT, RIGHT, acc, message)) break;     \
+    continue;
+#define TESSVANE_BINARY_CASES(OP)                                   \
+  TESSVANE_BINARY_CASE(OP, kAccReg, acc, r[op.A], (void)0)          \
+  TESSVANE_BINARY_CASE(OP, kRegAcc, r[op.A], acc, (void)0)          \
+  TESSVANE_BINARY_CASE(OP, kAccK, acc, op.K, (void)0)               \
+  TESSVANE_BINARY_CASE(OP, kKAcc, op.K, acc, (void)0)               \
+  TESSVANE_BINARY_CASE(OP, kRegReg, r[op.A], r[op.B], spill())      \
+  TESSVANE_BINARY_CASE(OP, kRegK, r[op.A], op.K, spill())           \
+  TESSVANE_BINARY_CASE(OP, kKReg, op.K, r[op.A], spill())
+      TESSVANE_FOR_INFIX(TESSVANE_BINARY_CASES)
+#undef TESSVANE_BINARY_CASES
+#undef TESSVANE_BINARY_CASE
+      default: break;  // kFail, or not a code at all
+    }
+    break;
+  }
+  ErrorText = message;
+  return 0;
+}
+
+#undef TESSVANE_FOR_FUNCTIONS
+#undef TESSVANE_FOR_INFIX
 
 }  // namespace
 
@@ -71,20 +270,16 @@ double IntegerPower(int32_t n, double x) {
   } else if (x == 0 || std::fabs(x) == 1) {
     r = (m & 1) ? x : std::fabs(x);  // the sign the repeated product ends with
   } else {
-    // Squaring in extended precision: fewer roundings, each 2^11 times finer, and
-    // one final rounding to double. A product that leaves the double range
-    // still ends as infinity or 0, as the repeated product would.
-    long double base = x, acc = 1;
-    for (uint32_t e = m;;) {
-      if (e & 1) acc *= base;
-      e >>= 1;
-      if (e == 0) break;
-      base *= base;
-    }
-    r = static_cast<double>(acc);
+    // The extended-precision power is within about one unit of its last place,
+    // far closer than thousands of double roundings; a product beyond the
+    // double range still ends as infinity or 0, as the repeated one would.
+    r = static_cast<double>(std::pow(static_cast<long double>(x), static_cast<long double>(m)));
+    // Repeated rounding never takes a product of a base above 1/2 below the
+    // smallest denormal, so 1/product overflows rather than dividing by zero.
+    if (r == 0 && n < 0 && std::fabs(x) > 0.5) RaiseFloatFault(TFloatFault::Overflow);
   }
-  if (n < 0) return CheckedDivide(1.0, r);
-  return CheckedFinite(r);
+  CheckedFinite(r);  // the product itself overflowed, before any division
+  return n < 0 ? CheckedDivide(1.0, r) : r;
 }
 
 double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText, const TExprVariables& Vars) {
@@ -92,119 +287,7 @@ double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText, c
     if (ErrorText == kMsgBadExpression || ErrorText == kMsgBadNumber) return 0;
     ErrorText.clear();
   }
-  // Each item pushes at most one value, so 256 items never overfill 256 entries.
-  double stack[256];
-  int sp = 0;
-  const char* message = kMsgBadEvaluation;
-  for (const TPostfixItem& item : Program.Items) {
-    const uint8_t code = item.Code;
-    if (code == '%') {
-      if (sp != 1) break;  // no value, or operands left over
-      return stack[0];
-    }
-    switch (code) {
-      case '$': stack[sp++] = Finite(item.Value); continue;
-      case 'X': stack[sp++] = Vars.VarX; continue;
-      case 'Y': stack[sp++] = Vars.VarY; continue;
-      case 'Z': stack[sp++] = Vars.VarZ; continue;
-      case 'K': stack[sp++] = Vars.VarK; continue;
-      case 'T': stack[sp++] = Vars.VarT; continue;
-      case 'R': stack[sp++] = Vars.VarR; continue;
-      case 'S': stack[sp++] = Vars.VarS; continue;
-      case 'N': stack[sp++] = Vars.VarN; continue;
-      default: break;
-    }
-    if (sp < 1) break;  // a missing operand
-    double& top = stack[sp - 1];
-    const double a = top;
-    switch (code) {
-      case kCodeNeg: top = -a; continue;
-      case kCodeSin: top = std::sin(a); continue;
-      case kCodeCos: top = std::cos(a); continue;
-      case kCodeExp: top = Finite(std::exp(a)); continue;
-      case kCodeLn:
-        if (a < kTiny) {
-          message = kMsgBadLogarithm;
-          break;
-        }
-        top = std::log(a);
-        continue;
-      case kCodeArctan: top = std::atan(a); continue;
-      case kCodeTan: {
-        const double c = std::cos(a);
-        if (c > -kTiny && c < kTiny) {
-          message = kMsgUndefinedTangent;
-          break;
-        }
-        top = std::sin(a) / c;
-        continue;
-      }
-      case kCodeSqr: top = Finite(a * a); continue;
-      case kCodeSqrt:
-        if (a < 0) {
-          message = kMsgNegativeRoot;
-          break;
-        }
-        top = std::sqrt(a);
-        continue;
-      case kCodeAbs: top = std::fabs(a); continue;
-      case kCodeArcsin:
-        if (a > -1 && a < 1) {
-          top = std::atan(a / std::sqrt(1 - a * a));
-        } else if (a == -1 || a == 1) {
-          top = a * kHalfPi;
-        } else {
-          message = kMsgBadArcsin;
-          break;
-        }
-        continue;
-      case kCodeArccos:
-        if (a > -1 && a < 1) {
-          top = kHalfPi - std::atan(a / std::sqrt(1 - a * a));
-        } else if (a == -1) {
-          top = kPi;
-        } else if (a == 1) {
-          top = 0;
-        } else {
-          message = kMsgBadArccos;
-          break;
-        }
-        continue;
-      case kCodeFa:
-        if (a < 0 || a != std::trunc(a)) {
-          message = kMsgBadFactorial;
-          break;
-        }
-        top = Factorial(a);
-        continue;
-      default: {
-        if (sp < 2) break;
-        double& b = stack[sp - 2];
-        switch (code) {
-          case '+': b = Finite(b + a); --sp; continue;
-          case '-': b = Finite(b - a); --sp; continue;
-          case '*': b = Finite(b * a); --sp; continue;
-          case '/':
-            if (a > -kTiny && a < kTiny) {
-              message = kMsgDivisionByZero;
-              break;
-            }
-            b = Finite(b / a);
-            --sp;
-            continue;
-          case '^':
-            if (!Power(b, a, b, message)) break;
-            --sp;
-            continue;
-          default: break;  // not a code of a program
-        }
-        break;
-      }
-    }
-    break;
-  }
-  ErrorText = message;
-  return 0;
+  return Program.FastCount != 0 ? RunFast(Program, ErrorText, Vars) : RunItems(Program, ErrorText, Vars);
 }
 
 }  // namespace tessvane

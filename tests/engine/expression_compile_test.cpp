@@ -1,1 +1,228 @@
-// Filled in by its own change.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "expression.h"
+#include "fp_error.h"
+
+namespace tessvane {
+namespace {
+
+TEST(ExpressionCompile, ScanTokenReadsNumbersAndCharacters) {
+  const struct {
+    std::string text;
+    int position;
+    char kind;
+    double value;  // for '$'
+    int length;    // for '$' and '#'
+  } cases[] = {
+      {"12.5+X", 1, '$', 12.5, 4},  {"X+12.5", 3, '$', 12.5, 4},  {"007", 1, '$', 7, 3},
+      {"3.5*X", 1, '$', 3.5, 3},    {"0.1", 1, '$', 0.1, 3},      {"1.2.3", 1, '#', 0, 5},
+      {"1..2)", 1, '#', 0, 4},      {"2X", 1, '$', 2, 1},         {"X+1", 2, '+', 0, -1},
+      {"X", 1, 'X', 0, -1},         {"(", 1, '(', 0, -1},
+      {"\xca(X)", 1, static_cast<char>(kCodeExp), 0, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text + " at " + std::to_string(c.position));
+    double value = -99;
+    int length = -1;
+    char kind = 0;
+    ASSERT_TRUE(ScanToken(c.text, c.position, value, length, kind));
+    EXPECT_EQ(kind, c.kind);
+    EXPECT_EQ(length, c.length);
+    EXPECT_EQ(value, c.kind == '$' ? c.value : -99);
+  }
+}
+
+TEST(ExpressionCompile, ScanTokenBeyondTheTextWritesNothing) {
+  for (int position : {0, -1, 4, 5}) {
+    SCOPED_TRACE(position);
+    double value = -99;
+    int length = -1;
+    char kind = '?';
+    EXPECT_FALSE(ScanToken("X+1", position, value, length, kind));
+    EXPECT_EQ(value, -99);
+    EXPECT_EQ(length, -1);
+    EXPECT_EQ(kind, '?');
+  }
+}
+
+TEST(ExpressionCompile, NumbersBeyondTheDoubleRange) {
+  double value = 0;
+  int length = 0;
+  char kind = 0;
+  const std::string huge = "1" + std::string(400, '0');
+  try {
+    ScanToken(huge, 1, value, length, kind);
+    ADD_FAILURE() << "no fault";
+  } catch (const FloatingPointError& e) {
+    EXPECT_STREQ(e.what(), "Floating point overflow");
+  }
+  // Too small for a denormal: silently 0.
+  const std::string tiny = "0." + std::string(400, '0') + "1";
+  ASSERT_TRUE(ScanToken(tiny, 1, value, length, kind));
+  EXPECT_EQ(kind, '$');
+  EXPECT_EQ(value, 0.0);
+  EXPECT_EQ(length, static_cast<int>(tiny.size()));
+  // A denormal is kept.
+  ASSERT_TRUE(ScanToken("0." + std::string(320, '0') + "5", 1, value, length, kind));
+  EXPECT_EQ(value, 5e-321);
+
+  TPostfixProgram program;
+  std::string error = "untouched";
+  try {
+    ConvertToPostfix("x+" + huge, error, program);
+    ADD_FAILURE() << "no fault";
+  } catch (const FloatingPointError& e) {
+    EXPECT_STREQ(e.what(), "Floating point overflow");
+  }
+  EXPECT_EQ(error, "untouched");
+}
+
+struct TItem {
+  uint8_t code;
+  double value = 0;
+};
+
+constexpr double kPi = 3.141592653589793;
+
+// The items before the end markers; every later item must be a clean end marker.
+std::vector<TItem> Items(const TPostfixProgram& p) {
+  std::vector<TItem> items;
+  int i = 0;
+  for (; i < 256 && p.Items[i].Code != '%'; ++i) items.push_back({p.Items[i].Code, p.Items[i].Value});
+  for (; i < 256; ++i) {
+    EXPECT_EQ(p.Items[i].Code, '%') << "item " << i;
+    EXPECT_EQ(p.Items[i].Value, 0.0) << "item " << i;
+  }
+  return items;
+}
+
+TEST(ExpressionCompile, ProgramsFollowThePrecedenceTable) {
+  const uint8_t neg = kCodeNeg;
+  const struct {
+    std::string text;
+    std::vector<TItem> items;
+  } cases[] = {
+      {"-4*exp(-x^2-y^2)",
+       {{'$', 4}, {'X'}, {'$', 2}, {'^'}, {neg}, {'Y'}, {'$', 2}, {'^'}, {'-'}, {kCodeExp}, {'*'}, {neg}}},
+      {"2^3^2", {{'$', 2}, {'$', 3}, {'^'}, {'$', 2}, {'^'}}},
+      {"-x^2", {{'X'}, {'$', 2}, {'^'}, {neg}}},
+      {"-2^2", {{'$', 2}, {'$', 2}, {'^'}, {neg}}},
+      {"(-2)^2", {{'$', 2}, {neg}, {'$', 2}, {'^'}}},
+      {"sin(x)^2", {{'X'}, {kCodeSin}, {'$', 2}, {'^'}}},
+      {"x^(-2)", {{'X'}, {'$', 2}, {neg}, {'^'}}},
+      {"s*n", {{'S'}, {'N'}, {'*'}}},
+      {"x-y-z", {{'X'}, {'Y'}, {'-'}, {'Z'}, {'-'}}},
+      {"x/y*z", {{'X'}, {'Y'}, {'/'}, {'Z'}, {'*'}}},
+      {"x+y*z", {{'X'}, {'Y'}, {'Z'}, {'*'}, {'+'}}},
+      {"x*y+z", {{'X'}, {'Y'}, {'*'}, {'Z'}, {'+'}}},
+      {"x*y^z", {{'X'}, {'Y'}, {'Z'}, {'^'}, {'*'}}},
+      {"-x*y", {{'X'}, {'Y'}, {'*'}, {neg}}},
+      {"-x+y", {{'X'}, {neg}, {'Y'}, {'+'}}},
+      {"sqrt(k+t)*r", {{'K'}, {'T'}, {'+'}, {kCodeSqrt}, {'R'}, {'*'}}},
+      {"pi", {{'$', kPi}}},
+      {"pi(x)", {{'$', kPi}, {'X'}}},
+      {"2x", {{'$', 2}, {'X'}}},
+      {"007", {{'$', 7}}},
+      {"3,5", {{'$', 3.5}}},
+      {"()", {}},
+      {"x+", {{'X'}, {'+'}}},
+      {"/x", {{'X'}, {'/'}}},
+      {"sin()", {{kCodeSin}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TPostfixProgram program;
+    std::string error = "stale";
+    ConvertToPostfix(c.text, error, program);
+    EXPECT_EQ(error, "");
+    const std::vector<TItem> items = Items(program);
+    ASSERT_EQ(items.size(), c.items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(items[i].code, c.items[i].code);
+      EXPECT_EQ(std::bit_cast<uint64_t>(items[i].value), std::bit_cast<uint64_t>(c.items[i].value));
+    }
+  }
+}
+
+TEST(ExpressionCompile, PiHasItsExactBitPattern) {
+  TPostfixProgram program;
+  std::string error;
+  ConvertToPostfix("pi", error, program);
+  EXPECT_EQ(std::bit_cast<uint64_t>(program.Items[0].Value), 0x400921FB54442D18u);
+}
+
+class ExpressionCompileFailure : public ::testing::Test {
+ protected:
+  // A program from an earlier run, which a failure found before the end must leave as it was.
+  void SetUp() override {
+    std::string error;
+    ConvertToPostfix("x*y", error, program_);
+    std::memcpy(&before_, &program_, sizeof program_);
+  }
+  bool Unchanged() const { return std::memcmp(&before_, &program_, sizeof program_) == 0; }
+
+  TPostfixProgram program_, before_;
+};
+
+TEST_F(ExpressionCompileFailure, ReportsMessagesAndKeepsTheOldProgram) {
+  const struct {
+    std::string text, message;
+  } cases[] = {
+      {"1.2.3", kMsgBadNumber},  {"1..2", kMsgBadNumber},    {"x+1.2.3*y", kMsgBadNumber},
+      {")x(", kMsgBadExpression}, {"x)+(y", kMsgBadExpression}, {"x + y", kMsgBadExpression},
+      {"", kMsgBadExpression},    {"e^x", kMsgBadExpression},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    ConvertToPostfix(c.text, error, program_);
+    EXPECT_EQ(error, c.message);
+    EXPECT_TRUE(Unchanged());
+  }
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST_F(ExpressionCompileFailure, RefusesProgramsBeyondTheirCapacity) {
+  // n operands of a sum make 2n - 1 items: 128 fill all 255, 129 would need 257.
+  const std::string fits = "x" + Repeat("+x", 127);
+  const std::string tooLong = "x" + Repeat("+x", 128);
+  // Every "(" is one pending entry of the operator stack, which holds 255.
+  const std::string deepest = Repeat("(", 255) + "x" + Repeat(")", 255);
+  const std::string tooDeep = Repeat("(", 256) + "x" + Repeat(")", 256);
+  // Every "sin(" keeps its code and a "(" pending: 128 levels would need 256 entries.
+  const std::string nested = Repeat("sin(", 128) + "x" + Repeat(")", 128);
+
+  std::string error;
+  ConvertToPostfix(tooLong, error, program_);
+  EXPECT_EQ(error, kMsgBadExpression);
+  EXPECT_TRUE(Unchanged());
+  ConvertToPostfix(tooDeep, error, program_);
+  EXPECT_EQ(error, kMsgBadExpression);
+  EXPECT_TRUE(Unchanged());
+  ConvertToPostfix(nested, error, program_);
+  EXPECT_EQ(error, kMsgBadExpression);
+  EXPECT_TRUE(Unchanged());
+
+  ConvertToPostfix(fits, error, program_);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(Items(program_).size(), 255u);
+  EXPECT_EQ(EvaluatePostfix(program_, error, TExprVariables{.VarX = 1}), 128.0);
+  ConvertToPostfix(deepest, error, program_);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(Items(program_).size(), 1u);
+}
+
+}  // namespace
+}  // namespace tessvane
