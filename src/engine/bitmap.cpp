@@ -22,15 +22,7 @@ void TBitmap24::Resize(int32_t w, int32_t h) {
   for (int32_t y = 0; y < rows; ++y) std::memcpy(ScanLine(y), old.ScanLine(y), bytes);
 }
 
-uint8_t* TBitmap24::ScanLine(int32_t y) {
-  if (y < 0 || y >= height_) throw std::out_of_range("Scan line index out of range");
-  return pixels_.data() + static_cast<std::ptrdiff_t>(y) * stride_;
-}
-
-const uint8_t* TBitmap24::ScanLine(int32_t y) const {
-  if (y < 0 || y >= height_) throw std::out_of_range("Scan line index out of range");
-  return pixels_.data() + static_cast<std::ptrdiff_t>(y) * stride_;
-}
+void TBitmap24::ThrowBadRow() { throw std::out_of_range("Scan line index out of range"); }
 
 void TRaster::SetImage(int32_t Width, int32_t Height) {
   Image.Reset(Width, Height);
@@ -43,17 +35,24 @@ void TRaster::SetMemoryImage(int32_t Width, int32_t Height) {
 }
 
 void TRaster::ClearImage(TColorRGB Color) {
-  const int32_t w = Image.Width(), h = Image.Height();
-  if (w == 0 || h == 0) return;
-  // One row is built by doubling the pattern, then copied into every other row.
-  uint8_t* first = Image.ScanLine(0);
+  const int32_t h = Image.Height();
+  const std::size_t bytes = static_cast<std::size_t>(Image.Width()) * 3;
+  if (h == 0 || bytes == 0) return;
+  // The first row by doubling the pattern along it, then the rows by doubling
+  // them: rows [0, k) onto rows [k, 2k). Rows lie Stride() apart, so a run of
+  // rows is one block; the padding between them, never read, is copied along.
+  // Few large copies come close to a plain memset; a copy per row does not.
+  uint8_t* const first = Image.ScanLine(0);
   first[0] = Color.b;
   first[1] = Color.g;
   first[2] = Color.r;
-  const std::size_t bytes = static_cast<std::size_t>(w) * 3;
   for (std::size_t done = 3; done < bytes; done *= 2)
     std::memcpy(first + done, first, std::min(done, bytes - done));
-  for (int32_t y = 1; y < h; ++y) std::memcpy(Image.ScanLine(y), first, bytes);
+  const std::size_t stride = static_cast<std::size_t>(Image.Stride());
+  for (int32_t k = 1; k < h; k *= 2) {
+    const std::size_t rows = static_cast<std::size_t>(std::min(k, h - k));
+    std::memcpy(Image.ScanLine(k), first, (rows - 1) * stride + bytes);
+  }
 }
 
 TColorRGB TRaster::GetImagePixel(TScreenPoint P) const {

@@ -32,11 +32,20 @@ class TBitmap24 {
   int32_t Height() const { return height_; }
   std::ptrdiff_t Stride() const { return stride_; }
   // Throws std::out_of_range("Scan line index out of range") for a row outside.
-  uint8_t* ScanLine(int32_t y);
-  const uint8_t* ScanLine(int32_t y) const;
+  uint8_t* ScanLine(int32_t y) {
+    if (y < 0 || y >= height_) ThrowBadRow();
+    return pixels_.data() + static_cast<std::ptrdiff_t>(y) * stride_;
+  }
+  const uint8_t* ScanLine(int32_t y) const {
+    if (y < 0 || y >= height_) ThrowBadRow();
+    return pixels_.data() + static_cast<std::ptrdiff_t>(y) * stride_;
+  }
   const uint8_t* Bits() const { return pixels_.data(); }
 
  private:
+  // Out of line so that the row lookup, called per pixel by steep lines, inlines.
+  [[noreturn]] static void ThrowBadRow();
+
   int32_t width_ = 0, height_ = 0;
   std::ptrdiff_t stride_ = 0;
   std::vector<uint8_t> pixels_;

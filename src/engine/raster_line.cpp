@@ -6,10 +6,24 @@
 #include <cmath>
 #include <cstdlib>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "raster.h"
 
 namespace tessvane {
 namespace {
+
+// To the nearest integer, ties to even, as lrintf in the default rounding mode;
+// on x86 one instruction instead of a library call per channel and pixel.
+inline int32_t RoundToNearest(float v) {
+#if defined(__SSE__)
+  return _mm_cvtss_si32(_mm_set_ss(v));
+#else
+  return static_cast<int32_t>(std::lrintf(v));
+#endif
+}
 
 bool Inside(const TBitmap24& bmp, TScreenPoint p) {
   return p.x >= 0 && p.x < bmp.Width() && p.y >= 0 && p.y < bmp.Height();
@@ -94,9 +108,9 @@ struct ShadedPut {
   float r, g, b;
   float incR, incG, incB;
   void operator()(uint8_t* px) {
-    px[0] = static_cast<uint8_t>(std::lrintf(b));
-    px[1] = static_cast<uint8_t>(std::lrintf(g));
-    px[2] = static_cast<uint8_t>(std::lrintf(r));
+    px[0] = static_cast<uint8_t>(RoundToNearest(b));
+    px[1] = static_cast<uint8_t>(RoundToNearest(g));
+    px[2] = static_cast<uint8_t>(RoundToNearest(r));
     r += incR;
     g += incG;
     b += incB;
