@@ -40,7 +40,7 @@ struct TPostfixItem {
 struct TFastOp {
   uint8_t Code = 0;
   uint8_t A = 0, B = 0;  // operand registers
-  uint8_t Spill = 255;   // where a load form first stores the value it displaces
+  uint8_t Spill = 0;     // where a spilling load form first stores acc
   int32_t N = 0;         // a whole constant exponent
   uint64_t Sign = 0;     // sign bit flipped on the spilled or the returned value
   double K = 0;          // a constant operand
@@ -54,6 +54,7 @@ struct TPostfixProgram {
   TPostfixItem Items[256];
   TFastOp Fast[256];
   uint16_t FastCount = 0;
+  bool FastOtherVariables = false;  // reads a variable besides X and Y
 };
 
 // The variables an expression sees; Z, K, T, R, S and N stay 0.

@@ -131,8 +131,8 @@ class TDeriver {
     }
   }
 
-  // One spill slot per stack depth, all below the scratch slot; constants must
-  // be finite (a stored one always is).
+  // One spill slot per stack depth; constants must be finite (a stored one
+  // always is).
   bool Fits() const {
     int depth = 0, deepest = 0;
     for (const TPostfixItem& item : p_.Items) {
@@ -149,7 +149,7 @@ class TDeriver {
       }
       deepest = std::max(deepest, depth);
     }
-    return fast::kFirstSpill + deepest <= fast::kScratch;
+    return fast::kFirstSpill + deepest - 1 <= fast::kLastSpill;
   }
 
   void Emit(TFastOp op) {
@@ -160,13 +160,14 @@ class TDeriver {
     p_.Fast[count_++] = op;
   }
 
-  // A load form overwrites acc: the entry held there moves to its spill slot.
+  // A load form overwrites acc: the entry held there moves to its spill slot,
+  // through a spilling twin of the code, which applies a pending negation.
   TFastOp LoadForm(uint8_t code, uint8_t a = 0, uint8_t b = 0, double k = 0) {
-    TFastOp op{code, a, b, fast::kScratch, 0, 0, k};
+    TFastOp op{code, a, b, 0, 0, 0, k};
     if (accAt_ >= 0) {
       TEntry& live = stack_[accAt_];
+      op.Code = static_cast<uint8_t>(code + (live.Neg ? 2 : 1));
       op.Spill = static_cast<uint8_t>(fast::kFirstSpill + accAt_);
-      op.Sign = SignMask(live.Neg);
       live = {TKind::Reg, false, op.Spill, 0};
       accAt_ = -1;
     }
@@ -207,6 +208,7 @@ class TDeriver {
     if (c == '%') {
       End();
     } else if (c == '$' || IsVariable(c)) {
+      if (IsVariable(c) && c != 'X' && c != 'Y') p_.FastOtherVariables = true;
       stack_[depth_++] = c == '$' ? TEntry{TKind::Const, false, 0, item.Value}
                                   : TEntry{TKind::Reg, false, VariableRegister(c), 0};
     } else if (c == kCodeNeg && depth_ >= 1) {
@@ -269,10 +271,15 @@ class TDeriver {
     const bool neg = stack_[i].Neg && (n & 1);
     stack_[i].Neg = false;
     if (stack_[i].Kind == TKind::Const) LoadConstant(i);
-    TFastOp op = stack_[i].Kind == TKind::Acc ? TFastOp{fast::kPowIntAcc}
-                                              : LoadForm(fast::kPowIntReg, stack_[i].Reg);
-    op.N = n;
-    Emit(op);
+    const bool inAcc = stack_[i].Kind == TKind::Acc;
+    if (n == 2) {  // 1 * x * x is x * x, the square
+      Emit(inAcc ? TFastOp{fast::UnaryCode(kCodeSqr, fast::kAcc)}
+                 : LoadForm(fast::UnaryCode(kCodeSqr, fast::kReg), stack_[i].Reg));
+    } else {
+      TFastOp op = inAcc ? TFastOp{fast::kPowIntAcc} : LoadForm(fast::kPowIntReg, stack_[i].Reg);
+      op.N = n;
+      Emit(op);
+    }
     PushResult(i, neg);
     return true;
   }

@@ -195,61 +195,63 @@ double RunFast(const TPostfixProgram& program, std::string& ErrorText, const TEx
   double r[256];
   r[0] = vars.VarX;
   r[1] = vars.VarY;
-  r[2] = vars.VarZ;
-  r[3] = vars.VarK;
-  r[4] = vars.VarT;
-  r[5] = vars.VarR;
-  r[6] = vars.VarS;
-  r[7] = vars.VarN;
+  if (program.FastOtherVariables) {
+    r[2] = vars.VarZ;
+    r[3] = vars.VarK;
+    r[4] = vars.VarT;
+    r[5] = vars.VarR;
+    r[6] = vars.VarS;
+    r[7] = vars.VarN;
+  }
   double acc = 0;
   const char* message = kMsgBadEvaluation;
   for (const TFastOp& op : program.Fast) {
-    const auto spill = [&] { r[op.Spill] = FlipSign(acc, op.Sign); };
-    switch (op.Code) {
+    switch (op.Code & fast::kCodeMask) {
       case fast::kEnd: return FlipSign(acc, op.Sign);
       case fast::kEndReg: return FlipSign(r[op.A], op.Sign);
       case fast::kEndK: return op.K;
-      case fast::kLoadK:
-        spill();
-        acc = op.K;
-        continue;
-      case fast::kLoadNeg:
-        spill();
-        acc = -r[op.A];
-        continue;
       case fast::kNeg: acc = -acc; continue;
       case fast::kPowIntAcc: acc = PowInt(acc, op.N); continue;
-      case fast::kPowIntReg:
-        spill();
-        acc = PowInt(r[op.A], op.N);
-        continue;
-#define TESSVANE_UNARY_CASES(F)                         \
-  case fast::UnaryCode(F, fast::kAcc):                  \
-    if (!Unary<F>(acc, acc, message)) break;            \
-    continue;                                           \
-  case fast::UnaryCode(F, fast::kReg):                  \
-    spill();                                            \
-    if (!Unary<F>(r[op.A], acc, message)) break;        \
+#define TESSVANE_LOAD_CASES(CODE, ...) \
+  case CODE + 2:                       \
+    acc = -acc;                        \
+    [[fallthrough]];                   \
+  case CODE + 1:                       \
+    r[op.Spill] = acc;                 \
+    [[fallthrough]];                   \
+  case CODE:                           \
+    __VA_ARGS__;                       \
     continue;
+      TESSVANE_LOAD_CASES(fast::kLoadK, acc = op.K)
+      TESSVANE_LOAD_CASES(fast::kLoadNeg, acc = -r[op.A])
+      TESSVANE_LOAD_CASES(fast::kPowIntReg, acc = PowInt(r[op.A], op.N))
+#define TESSVANE_UNARY_CASES(F)                                                              \
+  case fast::UnaryCode(F, fast::kAcc):                                                       \
+    if (!Unary<F>(acc, acc, message)) break;                                                 \
+    continue;                                                                                \
+    TESSVANE_LOAD_CASES(fast::UnaryCode(F, fast::kReg), if (!Unary<F>(r[op.A], acc, message)) break)
       TESSVANE_FOR_FUNCTIONS(TESSVANE_UNARY_CASES)
 #undef TESSVANE_UNARY_CASES
-#define TESSVANE_BINARY_CASE(OP, FORM, LEFT, RIGHT, SPILL) \
-  case fast::BinaryCode(OP, fast::FORM):                   \
-    SPILL;                                                 \
-    if (!Binary<OP>(LEFT, RIGHT, acc, message)) break;     \
+#define TESSVANE_BINARY_CASE(OP, FORM, LEFT, RIGHT) \
+  case fast::BinaryCode(OP, fast::FORM):            \
+    if (!Binary<OP>(LEFT, RIGHT, acc, message)) break; \
     continue;
-#define TESSVANE_BINARY_CASES(OP)                                   \
-  TESSVANE_BINARY_CASE(OP, kAccReg, acc, r[op.A], (void)0)          \
-  TESSVANE_BINARY_CASE(OP, kRegAcc, r[op.A], acc, (void)0)          \
-  TESSVANE_BINARY_CASE(OP, kAccK, acc, op.K, (void)0)               \
-  TESSVANE_BINARY_CASE(OP, kKAcc, op.K, acc, (void)0)               \
-  TESSVANE_BINARY_CASE(OP, kRegReg, r[op.A], r[op.B], spill())      \
-  TESSVANE_BINARY_CASE(OP, kRegK, r[op.A], op.K, spill())           \
-  TESSVANE_BINARY_CASE(OP, kKReg, op.K, r[op.A], spill())
+#define TESSVANE_BINARY_LOAD_CASES(OP, FORM, LEFT, RIGHT) \
+  TESSVANE_LOAD_CASES(fast::BinaryCode(OP, fast::FORM), if (!Binary<OP>(LEFT, RIGHT, acc, message)) break)
+#define TESSVANE_BINARY_CASES(OP)                                \
+  TESSVANE_BINARY_CASE(OP, kAccReg, acc, r[op.A])                \
+  TESSVANE_BINARY_CASE(OP, kRegAcc, r[op.A], acc)                \
+  TESSVANE_BINARY_CASE(OP, kAccK, acc, op.K)                     \
+  TESSVANE_BINARY_CASE(OP, kKAcc, op.K, acc)                     \
+  TESSVANE_BINARY_LOAD_CASES(OP, kRegReg, r[op.A], r[op.B])      \
+  TESSVANE_BINARY_LOAD_CASES(OP, kRegK, r[op.A], op.K)           \
+  TESSVANE_BINARY_LOAD_CASES(OP, kKReg, op.K, r[op.A])
       TESSVANE_FOR_INFIX(TESSVANE_BINARY_CASES)
 #undef TESSVANE_BINARY_CASES
+#undef TESSVANE_BINARY_LOAD_CASES
 #undef TESSVANE_BINARY_CASE
-      default: break;  // kFail, or not a code at all
+#undef TESSVANE_LOAD_CASES
+      case fast::kFail: break;  // also what a zero-filled op is
     }
     break;
   }
@@ -282,11 +284,20 @@ double IntegerPower(int32_t n, double x) {
   return n < 0 ? CheckedDivide(1.0, r) : r;
 }
 
+namespace {
+
+// A stale message of an earlier point is emptied; false when ErrorText holds a
+// conversion failure, which stops the evaluation.
+[[gnu::noinline]] bool AcceptErrorText(std::string& ErrorText) {
+  if (ErrorText == kMsgBadExpression || ErrorText == kMsgBadNumber) return false;
+  ErrorText.clear();
+  return true;
+}
+
+}  // namespace
+
 double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText, const TExprVariables& Vars) {
-  if (!ErrorText.empty()) {
-    if (ErrorText == kMsgBadExpression || ErrorText == kMsgBadNumber) return 0;
-    ErrorText.clear();
-  }
+  if (!ErrorText.empty() && !AcceptErrorText(ErrorText)) return 0;
   return Program.FastCount != 0 ? RunFast(Program, ErrorText, Vars) : RunItems(Program, ErrorText, Vars);
 }
 

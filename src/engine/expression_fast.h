@@ -1,7 +1,7 @@
 // Private to the expression engine: the register code that ConvertToPostfix
 // derives from the items and EvaluatePostfix runs. The top value lives in a
-// register (acc); the others in a file of 256 doubles: the eight variables, one
-// spill slot per stack depth, and a scratch slot. Constants sit in the ops.
+// register (acc); the others in a file of 256 doubles: the eight variables and
+// one spill slot per stack depth. Constants sit in the ops.
 #pragma once
 
 #include <cstdint>
@@ -12,27 +12,30 @@ namespace tessvane::fast {
 
 // Register file: variables X, Y, Z, K, T, R, S, N first, then the spill slots.
 inline constexpr int kFirstSpill = 8;
-inline constexpr uint8_t kScratch = 255;  // where a load form spills when acc holds nothing live
+inline constexpr int kLastSpill = 255;
 
-// Forms: "Acc" works on acc; a load form reads registers or K and first spills
-// acc to r[Spill] with its sign flipped by Sign. Every result goes to acc.
+// Every result goes to acc. "Acc" forms work on acc. Load forms read only
+// registers or K; each comes in three codes: the second ("S") first stores acc,
+// which holds a live value, in r[Spill], the third ("N") stores -acc there.
 enum : uint8_t {
-  kFail = 0,   // "Chybný výraz"; zero-filled code fails
-  kEnd,        // result acc, sign flipped by Sign
-  kEndReg,     // result r[A], sign flipped by Sign
-  kEndK,       // result K
-  kLoadK,      // acc = K (load form)
-  kLoadNeg,    // acc = -r[A] (load form)
-  kNeg,        // acc = -acc
-  kPowIntAcc,  // acc ^ N with N whole, as IntegerPower
-  kPowIntReg,  // r[A] ^ N (load form)
-  kFirstBinary,
+  kFail = 0,    // "Chybný výraz"; zero-filled code fails
+  kEnd,         // result acc, sign flipped by Sign
+  kEndReg,      // result r[A], sign flipped by Sign
+  kEndK,        // result K
+  kNeg,         // acc = -acc
+  kPowIntAcc,   // acc ^ N with N whole, as IntegerPower
+  kLoadK,       // acc = K
+  kLoadNeg = kLoadK + 3,      // acc = -r[A]
+  kPowIntReg = kLoadNeg + 3,  // r[A] ^ N
+  kFirstBinary = kPowIntReg + 3,
 };
 
 // acc op r[A], r[A] op acc, acc op K, K op acc; then the load forms
-// r[A] op r[B], r[A] op K, K op r[A].
-enum TBinaryForm { kAccReg, kRegAcc, kAccK, kKAcc, kRegReg, kRegK, kKReg, kBinaryForms };
-enum TUnaryForm { kAcc, kReg, kUnaryForms };
+// r[A] op r[B], r[A] op K, K op r[A], each with its two spilling twins.
+enum TBinaryForm {
+  kAccReg, kRegAcc, kAccK, kKAcc, kRegReg, kRegK = kRegReg + 3, kKReg = kRegK + 3, kBinaryForms = kKReg + 3
+};
+enum TUnaryForm { kAcc, kReg, kUnaryForms = kReg + 3 };
 
 constexpr int BinaryIndex(uint8_t op) {
   return op == '+' ? 0 : op == '-' ? 1 : op == '*' ? 2 : op == '/' ? 3 : 4;
@@ -46,5 +49,9 @@ inline constexpr uint8_t kFirstUnary = BinaryCode('^', kBinaryForms);
 constexpr uint8_t UnaryCode(uint8_t function, int form) {
   return static_cast<uint8_t>(kFirstUnary + kUnaryForms * (function - kCodeSin) + form);
 }
+// The codes fill 0..127 exactly, so the evaluator's switch on Code & 127 needs
+// no range check and any byte still selects an operation.
+inline constexpr int kCodeMask = 127;
+static_assert(kFirstUnary + kUnaryForms * (kCodeFa - kCodeSin + 1) == kCodeMask + 1);
 
 }  // namespace tessvane::fast
