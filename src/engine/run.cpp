@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fp_error.h"
@@ -53,6 +54,20 @@ TCellGeometry CellGeometry(TPoint3D c1, TPoint3D c2, TPoint3D c3, TPoint3D cente
   return {n, CheckedCosAngle(toEye, n)};
 }
 
+// Squared distance from the eye to the centre of a cell's four corners.
+double EyeDistance2(const TGridCell& c, TPoint3D eye) {
+  const TPoint3D centre{(c.Corner1.x + c.Corner2.x + c.Corner3.x + c.Corner4.x) / 4,
+                        (c.Corner1.y + c.Corner2.y + c.Corner3.y + c.Corner4.y) / 4,
+                        (c.Corner1.z + c.Corner2.z + c.Corner3.z + c.Corner4.z) / 4};
+  const TPoint3D d = VecDiff(centre, eye);
+  return Dot(d, d);
+}
+
+// Farthest first; cells at the same distance keep their grid order.
+void SortFarToNear(std::vector<std::pair<double, int32_t>>& order) {
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+}
+
 class TRun {
  public:
   TRun(TDraw3D& draw3d, TRunState& state, TRunHost& host, const TRunOptions& options)
@@ -63,8 +78,13 @@ class TRun {
  private:
   TRunOutcome Body(const TPanelTexts& texts);
   TRunOutcome FirstPass();
+  TRunOutcome FirstPassFarToNear(int32_t columns, int32_t rows);
+  bool FlatCorner(TPoint3D& corner);
+  bool FlatCorners();
+  void DrawFlatCell(const TGridCell& cell, TColorRGB color);
   TRunOutcome Sample();
   void DrawShaded();
+  void DrawShadedCell(int32_t i, int32_t j);
   double Evaluate() { return d_.EvaluatePostfix(program_, errorText_); }
   void EndFirstPass() {
     if (!firstPassEnded_) host_.FirstPassEnded();
@@ -122,7 +142,8 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
   s_.GridRows = plan.SampleRows;
   s_.Grid.resize(static_cast<std::size_t>(plan.SampleColumns) * static_cast<std::size_t>(plan.SampleRows));
 
-  if (TRunOutcome o = FirstPass(); o != TRunOutcome::Completed) return o;
+  const TRunOutcome first = options_.FarToNear ? FirstPassFarToNear(plan.FirstColumns, plan.FirstRows) : FirstPass();
+  if (first != TRunOutcome::Completed) return first;
   EndFirstPass();
   host_.Pause(options_.PauseMilliseconds);
   if (TRunOutcome o = Sample(); o != TRunOutcome::Completed) return o;
@@ -130,29 +151,44 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
   return TRunOutcome::Completed;
 }
 
+// One corner of a flat cell at the current VarX, VarY; false when f fails there.
+bool TRun::FlatCorner(TPoint3D& corner) {
+  const double z = Evaluate();
+  if (!errorText_.empty()) return false;
+  corner = {d_.VarX, d_.VarY, z};
+  return true;
+}
+
+// The four corners of the flat cell at VarX, VarY, walking the coordinates round
+// the cell; false at the first corner where f fails.
+bool TRun::FlatCorners() {
+  if (!FlatCorner(d_.Corner1)) return false;
+  d_.VarX = d_.VarX + d_.StepX;
+  if (!FlatCorner(d_.Corner2)) return false;
+  d_.VarY = d_.VarY + d_.StepY;
+  if (!FlatCorner(d_.Corner3)) return false;
+  d_.VarX = d_.VarX - d_.StepX;
+  return FlatCorner(d_.Corner4);
+}
+
+void TRun::DrawFlatCell(const TGridCell& cell, TColorRGB color) {
+  d_.DrawTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, color);
+  d_.DrawTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, color);
+}
+
 TRunOutcome TRun::FirstPass() {
   d_.VarY = s_.BoundY1;
   do {
     d_.VarX = s_.BoundX1;
     do {
-      TPoint3D* corners[4] = {&d_.Corner1, &d_.Corner2, &d_.Corner3, &d_.Corner4};
-      for (int k = 0; k < 4; ++k) {
-        if (k == 1) d_.VarX = d_.VarX + d_.StepX;
-        if (k == 2) d_.VarY = d_.VarY + d_.StepY;
-        if (k == 3) d_.VarX = d_.VarX - d_.StepX;
-        const double z = Evaluate();
-        if (!errorText_.empty()) {
-          EndFirstPass();
-          host_.ShowError(errorText_);
-          return TRunOutcome::ExpressionError;
-        }
-        *corners[k] = {d_.VarX, d_.VarY, z};
+      if (!FlatCorners()) {
+        host_.ShowError(errorText_);
+        return TRunOutcome::ExpressionError;
       }
       const TCellGeometry g = CellGeometry(d_.Corner1, d_.Corner2, d_.Corner3, d_.Center);
       const bool front = g.Facing > 0;
       d_.FaceColor = Shade(front ? kFrontColor : kBackColor, front, g.Normal, d_.Light);
-      d_.DrawTriangle3D(d_.Corner1, d_.Corner2, d_.Corner3, d_.FaceColor);
-      d_.DrawTriangle3D(d_.Corner3, d_.Corner4, d_.Corner1, d_.FaceColor);
+      DrawFlatCell({d_.Corner1, d_.Corner2, d_.Corner3, d_.Corner4, 0, {}}, d_.FaceColor);
       d_.VarY = d_.VarY - d_.StepY;
       d_.VarX = d_.VarX + d_.StepX;
     } while (d_.VarX <= s_.BoundX2);
@@ -161,6 +197,58 @@ TRunOutcome TRun::FirstPass() {
     if (!host_.ProcessMessages()) return TRunOutcome::Stopped;
   } while (d_.VarY <= s_.BoundY2);
   return TRunOutcome::Completed;
+}
+
+// The flat pass with the same cells, colours, yields and messages, but drawn
+// after all cells are known, farthest first; a failing cell ends the sampling
+// and the cells before it are drawn before the message.
+TRunOutcome TRun::FirstPassFarToNear(int32_t columns, int32_t rows) {
+  const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+  s_.FlatCells.clear();
+  s_.FlatColors.clear();
+  s_.FlatCells.reserve(cells);
+  s_.FlatColors.reserve(cells);
+  s_.DrawOrder.reserve(cells);
+  bool failed = false, stopped = false;
+  d_.VarY = s_.BoundY1;
+  do {
+    d_.VarX = s_.BoundX1;
+    do {
+      if (!FlatCorners()) {
+        failed = true;
+        break;
+      }
+      const TCellGeometry g = CellGeometry(d_.Corner1, d_.Corner2, d_.Corner3, d_.Center);
+      const bool front = g.Facing > 0;
+      d_.FaceColor = Shade(front ? kFrontColor : kBackColor, front, g.Normal, d_.Light);
+      s_.FlatCells.push_back({d_.Corner1, d_.Corner2, d_.Corner3, d_.Corner4, g.Facing, g.Normal});
+      s_.FlatColors.push_back(d_.FaceColor);
+      d_.VarY = d_.VarY - d_.StepY;
+      d_.VarX = d_.VarX + d_.StepX;
+    } while (d_.VarX <= s_.BoundX2);
+    if (failed) break;
+    d_.VarY = d_.VarY + d_.StepY;
+    if (!host_.ProcessMessages()) {
+      stopped = true;
+      break;
+    }
+  } while (d_.VarY <= s_.BoundY2);
+
+  s_.DrawOrder.clear();
+  for (std::size_t k = 0; k < s_.FlatCells.size(); ++k)
+    s_.DrawOrder.emplace_back(EyeDistance2(s_.FlatCells[k], d_.Center), static_cast<int32_t>(k));
+  SortFarToNear(s_.DrawOrder);
+  for (std::size_t k = 0; k < s_.DrawOrder.size(); ++k) {
+    const int32_t cell = s_.DrawOrder[k].second;
+    DrawFlatCell(s_.FlatCells[cell], s_.FlatColors[cell]);
+    if ((k + 1) % static_cast<std::size_t>(columns) == 0) host_.RepaintImage();
+  }
+  host_.RepaintImage();
+  if (failed) {
+    host_.ShowError(errorText_);
+    return TRunOutcome::ExpressionError;
+  }
+  return stopped ? TRunOutcome::Stopped : TRunOutcome::Completed;
 }
 
 TRunOutcome TRun::Sample() {
@@ -198,22 +286,39 @@ TRunOutcome TRun::Sample() {
   return TRunOutcome::Completed;
 }
 
+void TRun::DrawShadedCell(int32_t i, int32_t j) {
+  const TGridCell& cell = s_.Cell(i, j);
+  const bool front = cell.Facing > 0;
+  d_.FaceColor = front ? kFrontColor : kBackColor;
+  // Each corner takes the normal of the cell that begins there, on this cell's base colour.
+  const TColorRGB c1 = Shade(d_.FaceColor, front, cell.Normal, d_.Light);
+  const TColorRGB c2 = Shade(d_.FaceColor, front, s_.Cell(i + 1, j).Normal, d_.Light);
+  const TColorRGB c3 = Shade(d_.FaceColor, front, s_.Cell(i + 1, j + 1).Normal, d_.Light);
+  const TColorRGB c4 = Shade(d_.FaceColor, front, s_.Cell(i, j + 1).Normal, d_.Light);
+  d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c1, c2, c3);
+  d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c3, c4, c1);
+}
+
 void TRun::DrawShaded() {
   if (nY_ < 1) return;
-  for (int32_t j = 0; j < nY_; ++j) {
-    for (int32_t i = 0; i < nX_; ++i) {
-      const TGridCell& cell = s_.Cell(i, j);
-      const bool front = cell.Facing > 0;
-      d_.FaceColor = front ? kFrontColor : kBackColor;
-      const TColorRGB c1 = Shade(d_.FaceColor, front, cell.Normal, d_.Light);
-      const TColorRGB c2 = Shade(d_.FaceColor, front, s_.Cell(i + 1, j).Normal, d_.Light);
-      const TColorRGB c3 = Shade(d_.FaceColor, front, s_.Cell(i + 1, j + 1).Normal, d_.Light);
-      const TColorRGB c4 = Shade(d_.FaceColor, front, s_.Cell(i, j + 1).Normal, d_.Light);
-      d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c1, c2, c3);
-      d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c3, c4, c1);
+  if (!options_.FarToNear) {
+    for (int32_t j = 0; j < nY_; ++j) {
+      for (int32_t i = 0; i < nX_; ++i) DrawShadedCell(i, j);
+      host_.RepaintImage();
     }
-    host_.RepaintImage();
+    return;
   }
+  s_.DrawOrder.clear();
+  s_.DrawOrder.reserve(static_cast<std::size_t>(nX_) * static_cast<std::size_t>(nY_));
+  for (int32_t j = 0; j < nY_; ++j)
+    for (int32_t i = 0; i < nX_; ++i)
+      s_.DrawOrder.emplace_back(EyeDistance2(s_.Cell(i, j), d_.Center), i * nY_ + j);
+  SortFarToNear(s_.DrawOrder);
+  for (std::size_t k = 0; k < s_.DrawOrder.size(); ++k) {
+    DrawShadedCell(s_.DrawOrder[k].second / nY_, s_.DrawOrder[k].second % nY_);
+    if ((k + 1) % static_cast<std::size_t>(nX_) == 0) host_.RepaintImage();
+  }
+  host_.RepaintImage();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw3d.h"
@@ -36,10 +37,16 @@ struct TRunState : TBounds {
   std::vector<TGridCell> Grid;  // GridColumns x GridRows, column-major like Grid[i][j]
   int32_t GridColumns = 0, GridRows = 0;
   TGridCell& Cell(int32_t i, int32_t j) { return Grid[static_cast<std::size_t>(i) * GridRows + j]; }
+  // Work space of far-to-near drawing, sized once per run.
+  std::vector<TGridCell> FlatCells;
+  std::vector<TColorRGB> FlatColors;
+  std::vector<std::pair<double, int32_t>> DrawOrder;
 };
 
 struct TRunOptions {
   int PauseMilliseconds = 1000;
+  // Both passes draw their cells from the farthest to the nearest, by the distance
+  // from the eye to the cell's centre, instead of in grid order.
   bool FarToNear = false;
 };
 

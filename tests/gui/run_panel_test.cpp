@@ -1,0 +1,156 @@
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+#include <functional>
+
+#include "control_panel.h"
+
+namespace {
+
+struct TSeenBox {
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+};
+
+// Waits for the next modal message box, records it and presses its OK button.
+void AnswerNextBox(TSeenBox& seen) {
+  QTimer::singleShot(10, [&seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return AnswerNextBox(seen);
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    seen.buttons = static_cast<int>(box->buttons().size());
+    box->button(QMessageBox::Ok)->click();
+  });
+}
+
+struct TPanelUnderTest {
+  TPanelUnderTest() {
+    panel.EndProgram = [this] { ++ended; };
+    panel.Options().PauseMilliseconds = 0;
+    panel.show();
+  }
+  // Does f the first time the run yields to the event loop.
+  void DuringRun(std::function<void()> f) { QTimer::singleShot(0, &panel, std::move(f)); }
+  TControl_Panel panel;
+  int ended = 0;
+};
+
+bool Uniform(const tessvane::TDraw3D& d, tessvane::TColorRGB c) {
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 500; ++x)
+      if (!(d.GetImagePixel({x, y}) == c)) return false;
+  return true;
+}
+
+}  // namespace
+
+class RunPanelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void StartDrawsTheTypedFunction();
+  void ExpressionMessageGoesToTheErrorDialog();
+  void FloatingPointFaultGoesToTheApplicationBox();
+  void PanelDrawsAgainAfterAnError();
+  void SecondStartDuringARunIsIgnored();
+  void ExitDuringARunEndsAtOnce();
+  void ClosingTheDrawingWindowDuringARunEndsAfterIt();
+};
+
+void RunPanelTest::StartDrawsTheTypedFunction() {
+  TPanelUnderTest t;
+  t.panel.EditRov->setText("sin(x)*cos(y)");
+  t.panel.EditSegmX->setText("10");
+  QTest::mouseClick(t.panel.Start_Button, Qt::LeftButton);
+  QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::Completed);
+  QVERIFY(!Uniform(t.panel.Engine(), {255, 255, 230}));
+  QCOMPARE(t.panel.RunState().GridColumns, 12);
+  // The window shows what the engine drew.
+  const QImage shown = t.panel.Draw3D()->Image()->grab().toImage();
+  const tessvane::TColorRGB c = t.panel.Engine().GetImagePixel({269, 192});
+  QCOMPARE(QColor(shown.pixel(269, 192)), QColor(c.r, c.g, c.b));
+}
+
+void RunPanelTest::ExpressionMessageGoesToTheErrorDialog() {
+  TPanelUnderTest t;
+  t.panel.EditRov->setText("ln(x)");
+  TSeenBox seen;
+  AnswerNextBox(seen);
+  t.panel.Start_Button->click();
+  QCOMPARE(seen.title, QString("Error"));
+  QCOMPARE(seen.text, QString::fromUtf8("Nepřípustný argument logaritmu"));
+  QCOMPARE(seen.icon, QMessageBox::Critical);
+  QCOMPARE(seen.buttons, 1);
+  QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::ExpressionError);
+  QVERIFY(Uniform(t.panel.Engine(), {255, 255, 230}));
+}
+
+void RunPanelTest::FloatingPointFaultGoesToTheApplicationBox() {
+  TPanelUnderTest t;
+  t.panel.EditSegmX->setText("0");
+  TSeenBox seen;
+  AnswerNextBox(seen);
+  t.panel.Start_Button->click();
+  QCOMPARE(seen.title, QApplication::applicationName());
+  QCOMPARE(seen.text, QString("Floating point division by zero."));
+  QCOMPARE(seen.icon, QMessageBox::Critical);
+  QCOMPARE(seen.buttons, 1);
+  QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::FloatError);
+}
+
+void RunPanelTest::PanelDrawsAgainAfterAnError() {
+  TPanelUnderTest t;
+  TSeenBox seen;
+  t.panel.EditRov->setText("x +");
+  AnswerNextBox(seen);
+  t.panel.Start_Button->click();
+  QCOMPARE(seen.text, QString("Chybny vyraz"));
+  t.panel.EditRov->setText("-4*exp(-x^2-y^2)");
+  t.panel.Start_Button->click();
+  QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::Completed);
+  QVERIFY(!t.panel.RunInProgress());
+}
+
+void RunPanelTest::SecondStartDuringARunIsIgnored() {
+  TPanelUnderTest t;
+  bool wasRunning = false;
+  int yieldsSeen = 0;
+  t.DuringRun([&] {
+    wasRunning = t.panel.RunInProgress();
+    t.panel.EditRov->setText("ln(x)");  // a nested run would fail at once with a dialog
+    t.panel.Start_Button->click();
+    yieldsSeen = 1;
+  });
+  t.panel.Start_Button->click();
+  QVERIFY(wasRunning);
+  QCOMPARE(yieldsSeen, 1);
+  QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::Completed);
+}
+
+void RunPanelTest::ExitDuringARunEndsAtOnce() {
+  TPanelUnderTest t;
+  t.DuringRun([&] { t.panel.Exit_Button->click(); });
+  t.panel.Start_Button->click();
+  QCOMPARE(t.ended, 1);
+  QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::Stopped);
+  QVERIFY(!t.panel.Draw3D()->isVisible());
+}
+
+void RunPanelTest::ClosingTheDrawingWindowDuringARunEndsAfterIt() {
+  TPanelUnderTest t;
+  int endedDuringRun = -1;
+  t.DuringRun([&] {
+    t.panel.Draw3D()->close();
+    endedDuringRun = t.ended;
+  });
+  t.panel.Start_Button->click();
+  QCOMPARE(endedDuringRun, 0);
+  QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::Completed);
+  QCOMPARE(t.ended, 1);
+}
+
+QTEST_MAIN(RunPanelTest)
+#include "run_panel_test.moc"
