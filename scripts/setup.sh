@@ -2,9 +2,9 @@
 # Installs the Debian packages the build and the tests need, only those missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libgl-dev libgtest-dev libbenchmark-dev
           libmuparser-dev)
-[ "${1:-}" = "--tests" ] && packages+=(xvfb xdotool clang libclang-rt-14-dev)
+[ "${1:-}" = "--tests" ] && packages+=(xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
