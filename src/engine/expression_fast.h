@@ -54,4 +54,8 @@ constexpr uint8_t UnaryCode(uint8_t function, int form) {
 inline constexpr int kCodeMask = 127;
 static_assert(kFirstUnary + kUnaryForms * (kCodeFa - kCodeSin + 1) == kCodeMask + 1);
 
+// Fills program.Fast from program.Items, or leaves FastCount 0 when the program
+// needs more registers or steps than there are; it then runs item by item.
+void Derive(TPostfixProgram& program);
+
 }  // namespace tessvane::fast

@@ -335,6 +335,21 @@ TEST(ExpressionEval, ProgramsAssembledByHand) {
   EXPECT_EQ(Outcome(p, TExprVariables{.VarY = 10}).value, 1024.0);
 }
 
+// 255 values left on the stack need more spill slots than the register code
+// has; such a program runs item by item and still reports its leftovers.
+TEST(ExpressionEval, ProgramsTooDeepForRegisterCodeRunItemByItem) {
+  std::string text;
+  for (int i = 0; i < 255; ++i) text += "(x)";
+  TPostfixProgram program;
+  std::string error;
+  ConvertToPostfix(text, error, program);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(program.FastCount, 0);
+  const TOutcome o = Outcome(program, TExprVariables{.VarX = 1});
+  EXPECT_EQ(o.message, kMsgBadEvaluation);
+  EXPECT_EQ(o.value, 0.0);
+}
+
 TEST(ExpressionEval, IntegerPowerMultipliesRepeatedly) {
   for (double x : {1.1, -0.7, 3.0, 1e-3}) {
     for (int32_t n : {0, 1, 2, 3, 5, 17, 100, 4096, -1, -2, -7, -4096}) {
