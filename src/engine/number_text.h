@@ -18,8 +18,9 @@ long double StrToExtended(const std::string& text);
 // 2^127 and above raises the overflow fault.
 double RoundToReal48(long double v);
 
-// Fixed-point with two decimals, right-aligned in at least four characters;
-// a decimal tie rounds away from zero ("2.63" for 2.625).
+// Fixed-point with two decimals, right-aligned in at least four characters.
+// The value is read in 15 significant digits first and a decimal tie then rounds
+// away from zero: 2.625 gives "2.63", 1.005 "1.01"; a value showing as zero has no sign.
 std::string FormatFixed2(double v);
 
 }  // namespace tessvane
