@@ -205,56 +205,75 @@ double RunFast(const TPostfixProgram& program, std::string& ErrorText, const TEx
   }
   double acc = 0;
   const char* message = kMsgBadEvaluation;
+// Every code below fast::kFinal, and again with kFinal added for the last step,
+// which returns acc with its sign flipped by Sign instead of going on.
+#define TESSVANE_FINAL return FlipSign(acc, op.Sign)
+#define TESSVANE_CASES(BASE, NEXT)                                                              \
+  case BASE + fast::kFail: break;                                                               \
+  case BASE + fast::kEnd: return FlipSign(acc, op.Sign);                                        \
+  case BASE + fast::kEndReg: return FlipSign(r[op.A], op.Sign);                                 \
+  case BASE + fast::kEndK: return op.K;                                                         \
+  case BASE + fast::kNeg: acc = -acc; NEXT;                                                     \
+  case BASE + fast::kPowIntAcc: acc = PowInt(acc, op.N); NEXT;                                  \
+    TESSVANE_LOAD_CASES(BASE + fast::kLoadK, NEXT, acc = op.K)                                  \
+    TESSVANE_LOAD_CASES(BASE + fast::kLoadNeg, NEXT, acc = -r[op.A])                            \
+    TESSVANE_LOAD_CASES(BASE + fast::kPowIntReg, NEXT, acc = PowInt(r[op.A], op.N))             \
+    TESSVANE_UNARY_CASES(BASE, NEXT, kCodeSin) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeCos)       \
+    TESSVANE_UNARY_CASES(BASE, NEXT, kCodeExp) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeLn)        \
+    TESSVANE_UNARY_CASES(BASE, NEXT, kCodeArctan) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeTan)    \
+    TESSVANE_UNARY_CASES(BASE, NEXT, kCodeSqr) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeSqrt)      \
+    TESSVANE_UNARY_CASES(BASE, NEXT, kCodeAbs) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeArcsin)    \
+    TESSVANE_UNARY_CASES(BASE, NEXT, kCodeArccos) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeFa)     \
+    TESSVANE_BINARY_CASES(BASE, NEXT, '+') TESSVANE_BINARY_CASES(BASE, NEXT, '-')               \
+    TESSVANE_BINARY_CASES(BASE, NEXT, '*') TESSVANE_BINARY_CASES(BASE, NEXT, '/')               \
+    TESSVANE_BINARY_CASES(BASE, NEXT, '^')
+// A load form and its two spilling twins.
+#define TESSVANE_LOAD_CASES(CODE, NEXT, ...) \
+  case CODE + 2:                             \
+    acc = -acc;                              \
+    [[fallthrough]];                         \
+  case CODE + 1:                             \
+    r[op.Spill] = acc;                       \
+    [[fallthrough]];                         \
+  case CODE:                                 \
+    __VA_ARGS__;                             \
+    NEXT;
+#define TESSVANE_UNARY_CASES(BASE, NEXT, F)                  \
+  case BASE + fast::UnaryCode(F, fast::kAcc):                \
+    if (!Unary<F>(acc, acc, message)) break;                 \
+    NEXT;                                                    \
+    TESSVANE_LOAD_CASES(BASE + fast::UnaryCode(F, fast::kReg), NEXT, \
+                        if (!Unary<F>(r[op.A], acc, message)) break)
+#define TESSVANE_BINARY_CASE(BASE, NEXT, OP, FORM, LEFT, RIGHT) \
+  case BASE + fast::BinaryCode(OP, fast::FORM):                 \
+    if (!Binary<OP>(LEFT, RIGHT, acc, message)) break;          \
+    NEXT;
+#define TESSVANE_BINARY_LOAD_CASES(BASE, NEXT, OP, FORM, LEFT, RIGHT) \
+  TESSVANE_LOAD_CASES(BASE + fast::BinaryCode(OP, fast::FORM), NEXT,  \
+                      if (!Binary<OP>(LEFT, RIGHT, acc, message)) break)
+#define TESSVANE_BINARY_CASES(BASE, NEXT, OP)                           \
+  TESSVANE_BINARY_CASE(BASE, NEXT, OP, kAccReg, acc, r[op.A])           \
+  TESSVANE_BINARY_CASE(BASE, NEXT, OP, kRegAcc, r[op.A], acc)           \
+  TESSVANE_BINARY_CASE(BASE, NEXT, OP, kAccK, acc, op.K)                \
+  TESSVANE_BINARY_CASE(BASE, NEXT, OP, kKAcc, op.K, acc)                \
+  TESSVANE_BINARY_LOAD_CASES(BASE, NEXT, OP, kRegReg, r[op.A], r[op.B]) \
+  TESSVANE_BINARY_LOAD_CASES(BASE, NEXT, OP, kRegK, r[op.A], op.K)      \
+  TESSVANE_BINARY_LOAD_CASES(BASE, NEXT, OP, kKReg, op.K, r[op.A])
+  // All 256 byte values are cases, so the switch needs no range check.
   for (const TFastOp& op : program.Fast) {
-    switch (op.Code & fast::kCodeMask) {
-      case fast::kEnd: return FlipSign(acc, op.Sign);
-      case fast::kEndReg: return FlipSign(r[op.A], op.Sign);
-      case fast::kEndK: return op.K;
-      case fast::kNeg: acc = -acc; continue;
-      case fast::kPowIntAcc: acc = PowInt(acc, op.N); continue;
-#define TESSVANE_LOAD_CASES(CODE, ...) \
-  case CODE + 2:                       \
-    acc = -acc;                        \
-    [[fallthrough]];                   \
-  case CODE + 1:                       \
-    r[op.Spill] = acc;                 \
-    [[fallthrough]];                   \
-  case CODE:                           \
-    __VA_ARGS__;                       \
-    continue;
-      TESSVANE_LOAD_CASES(fast::kLoadK, acc = op.K)
-      TESSVANE_LOAD_CASES(fast::kLoadNeg, acc = -r[op.A])
-      TESSVANE_LOAD_CASES(fast::kPowIntReg, acc = PowInt(r[op.A], op.N))
-#define TESSVANE_UNARY_CASES(F)                                                              \
-  case fast::UnaryCode(F, fast::kAcc):                                                       \
-    if (!Unary<F>(acc, acc, message)) break;                                                 \
-    continue;                                                                                \
-    TESSVANE_LOAD_CASES(fast::UnaryCode(F, fast::kReg), if (!Unary<F>(r[op.A], acc, message)) break)
-      TESSVANE_FOR_FUNCTIONS(TESSVANE_UNARY_CASES)
-#undef TESSVANE_UNARY_CASES
-#define TESSVANE_BINARY_CASE(OP, FORM, LEFT, RIGHT) \
-  case fast::BinaryCode(OP, fast::FORM):            \
-    if (!Binary<OP>(LEFT, RIGHT, acc, message)) break; \
-    continue;
-#define TESSVANE_BINARY_LOAD_CASES(OP, FORM, LEFT, RIGHT) \
-  TESSVANE_LOAD_CASES(fast::BinaryCode(OP, fast::FORM), if (!Binary<OP>(LEFT, RIGHT, acc, message)) break)
-#define TESSVANE_BINARY_CASES(OP)                                \
-  TESSVANE_BINARY_CASE(OP, kAccReg, acc, r[op.A])                \
-  TESSVANE_BINARY_CASE(OP, kRegAcc, r[op.A], acc)                \
-  TESSVANE_BINARY_CASE(OP, kAccK, acc, op.K)                     \
-  TESSVANE_BINARY_CASE(OP, kKAcc, op.K, acc)                     \
-  TESSVANE_BINARY_LOAD_CASES(OP, kRegReg, r[op.A], r[op.B])      \
-  TESSVANE_BINARY_LOAD_CASES(OP, kRegK, r[op.A], op.K)           \
-  TESSVANE_BINARY_LOAD_CASES(OP, kKReg, op.K, r[op.A])
-      TESSVANE_FOR_INFIX(TESSVANE_BINARY_CASES)
-#undef TESSVANE_BINARY_CASES
-#undef TESSVANE_BINARY_LOAD_CASES
-#undef TESSVANE_BINARY_CASE
-#undef TESSVANE_LOAD_CASES
-      case fast::kFail: break;  // also what a zero-filled op is
+    switch (op.Code) {
+      TESSVANE_CASES(0, continue)
+      TESSVANE_CASES(fast::kFinal, TESSVANE_FINAL)
     }
     break;
   }
+#undef TESSVANE_CASES
+#undef TESSVANE_FINAL
+#undef TESSVANE_LOAD_CASES
+#undef TESSVANE_UNARY_CASES
+#undef TESSVANE_BINARY_CASE
+#undef TESSVANE_BINARY_LOAD_CASES
+#undef TESSVANE_BINARY_CASES
   ErrorText = message;
   return 0;
 }

@@ -169,7 +169,10 @@ class TDeriver {
     if (depth_ != 1) return Fail();
     const TEntry& e = stack_[0];
     switch (e.Kind) {
-      case TKind::Acc: Emit({kEnd, 0, 0, 0, 0, SignMask(e.Neg)}); break;
+      case TKind::Acc:  // the last step, which wrote acc, returns it
+        p_.Fast[count_ - 1].Code = static_cast<uint8_t>(p_.Fast[count_ - 1].Code + kFinal);
+        p_.Fast[count_ - 1].Sign = SignMask(e.Neg);
+        break;
       case TKind::Reg: Emit({kEndReg, e.Reg, 0, 0, 0, SignMask(e.Neg)}); break;
       case TKind::Const: Emit({kEndK, 0, 0, 0, 0, 0, e.Value}); break;
     }

@@ -49,10 +49,11 @@ inline constexpr uint8_t kFirstUnary = BinaryCode('^', kBinaryForms);
 constexpr uint8_t UnaryCode(uint8_t function, int form) {
   return static_cast<uint8_t>(kFirstUnary + kUnaryForms * (function - kCodeSin) + form);
 }
-// The codes fill 0..127 exactly, so the evaluator's switch on Code & 127 needs
-// no range check and any byte still selects an operation.
-inline constexpr int kCodeMask = 127;
-static_assert(kFirstUnary + kUnaryForms * (kCodeFa - kCodeSin + 1) == kCodeMask + 1);
+// The codes fill 0..127 exactly. kFinal added to a code marks the last step,
+// which returns acc (sign flipped by Sign) in place of an end step; so every
+// byte is a code.
+inline constexpr int kFinal = 128;
+static_assert(kFirstUnary + kUnaryForms * (kCodeFa - kCodeSin + 1) == kFinal);
 
 // Fills program.Fast from program.Items, or leaves FastCount 0 when the program
 // needs more registers or steps than there are; it then runs item by item.
