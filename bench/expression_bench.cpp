@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "expression.h"
 
@@ -14,17 +15,20 @@ using namespace tessvane;
 
 constexpr int kColumns = 32, kRows = 31;
 
-// Calls f(x, y) at every point of the grid over [-2, 2]^2 and counts the points.
+// Calls f(x, y) at every point of the grid over [-2, 2]^2. The points are a flat
+// list, so that no part of the hand-written formula can be hoisted out of a row.
 template <class F>
 void OverGrid(benchmark::State& state, F&& f) {
-  double xs[kColumns], ys[kRows];
-  for (int i = 0; i < kColumns; ++i) xs[i] = -2 + 4.0 * i / (kColumns - 1);
-  for (int j = 0; j < kRows; ++j) ys[j] = -2 + 4.0 * j / (kRows - 1);
+  struct TPoint {
+    double x, y;
+  };
+  std::vector<TPoint> points;
+  for (int i = 0; i < kColumns; ++i) {
+    for (int j = 0; j < kRows; ++j) points.push_back({-2 + 4.0 * i / (kColumns - 1), -2 + 4.0 * j / (kRows - 1)});
+  }
   for (auto _ : state) {
     double sum = 0;
-    for (double x : xs) {
-      for (double y : ys) sum += f(x, y);
-    }
+    for (const TPoint& p : points) sum += f(p.x, p.y);
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kColumns * kRows);
