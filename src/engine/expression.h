@@ -42,7 +42,7 @@ struct TFastOp {
   uint8_t A = 0, B = 0;  // operand registers
   uint8_t Spill = 0;     // where a spilling load form first stores acc
   int32_t N = 0;         // a whole constant exponent
-  uint64_t Sign = 0;     // sign bit flipped on the spilled or the returned value
+  uint64_t Sign = 0;     // sign bit flipped on the returned value
   double K = 0;          // a constant operand
 };
 
@@ -70,14 +70,22 @@ std::string NormaliseExpression(const std::string& Text);
 // number (Value, Length set), '#' for a malformed number, else the character itself.
 bool ScanToken(const std::string& Text, int Position, double& Value, int& Length, char& Kind);
 
-// x to the power n by repeated multiplication, each product rounded to a double.
+// x to the power n: for |n| up to 4096 the product of |n| factors x, each
+// rounded to a double, then 1/product for a negative n. Beyond that, +-0 and
+// +-1 by parity, else the extended-precision power rounded once, which is never
+// less accurate and takes no longer for 2^31 than for 5. A product or quotient
+// beyond the double range raises FloatingPointError, and so does 1/0.
 double IntegerPower(int32_t n, double x);
 
-// ErrorText empty on success, else "Chybny vyraz" or "Chybne cislo" and Program untouched.
+// ErrorText empty on success, else "Chybny vyraz" or "Chybne cislo" with Program
+// not to be used. A program that would need more than 255 items or 255 pending
+// operators is refused; a number beyond the double range raises FloatingPointError.
 void ConvertToPostfix(const std::string& Text, std::string& ErrorText, TPostfixProgram& Program);
 
 // f at Vars. Leaves ErrorText alone and returns 0 when it holds a conversion
-// failure; otherwise empties it, and on a domain error sets the message and returns 0.
+// failure; otherwise empties it, and on a domain error, a missing operand or a
+// leftover one sets the message and returns 0. Faults that nothing tests for
+// raise FloatingPointError. Allocates nothing unless it sets a message.
 double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText,
                        const TExprVariables& Vars);
 

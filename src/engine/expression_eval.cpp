@@ -13,7 +13,8 @@ namespace tessvane {
 
 namespace {
 
-constexpr double kTiny = 1e-15;  // divisors, cosines, bases and logarithm arguments below it are refused
+// Divisors, cosines, bases and logarithm arguments below it in size are refused.
+constexpr double kTiny = 1e-15;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kPi = 3.141592653589793;
 
@@ -33,7 +34,9 @@ inline double Finite(double r) {
 // The nearest signed 32-bit integer, halves to even; a value that fits none is
 // the invalid operation of the conversion.
 inline int32_t RoundExponent(double a) {
-  if (!(a >= -2147483648.5 && a < 2147483647.5)) [[unlikely]] RaiseFloatFault(TFloatFault::InvalidOperation);
+  if (!(a >= -2147483648.5 && a < 2147483647.5)) [[unlikely]] {
+    RaiseFloatFault(TFloatFault::InvalidOperation);
+  }
   // Adding and taking away 1.5 * 2^52 rounds in the current mode, to nearest even.
   constexpr double kRounder = 6755399441055744.0;
   return static_cast<int32_t>((a + kRounder) - kRounder);
@@ -189,8 +192,8 @@ double RunItems(const TPostfixProgram& program, std::string& ErrorText, const TE
   return 0;
 }
 
-// Only a program's own derived code is run here; its register numbers are bytes,
-// so even a damaged one stays inside the file of 256.
+// Runs the derived register code. Register numbers are bytes and every byte is a
+// code, so even a damaged program stays inside its 256 steps and the file of 256.
 double RunFast(const TPostfixProgram& program, std::string& ErrorText, const TExprVariables& vars) {
   double r[256];
   r[0] = vars.VarX;
@@ -295,8 +298,8 @@ double IntegerPower(int32_t n, double x) {
     // far closer than thousands of double roundings; a product beyond the
     // double range still ends as infinity or 0, as the repeated one would.
     r = static_cast<double>(std::pow(static_cast<long double>(x), static_cast<long double>(m)));
-    // Repeated rounding never takes a product of a base above 1/2 below the
-    // smallest denormal, so 1/product overflows rather than dividing by zero.
+    // Rounded products of a base above 1/2 in size never reach 0: they stop at
+    // the smallest denormals, whose reciprocal overflows.
     if (r == 0 && n < 0 && std::fabs(x) > 0.5) RaiseFloatFault(TFloatFault::Overflow);
   }
   CheckedFinite(r);  // the product itself overflowed, before any division
@@ -315,9 +318,11 @@ namespace {
 
 }  // namespace
 
-double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText, const TExprVariables& Vars) {
+double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText,
+                       const TExprVariables& Vars) {
   if (!ErrorText.empty() && !AcceptErrorText(ErrorText)) return 0;
-  return Program.FastCount != 0 ? RunFast(Program, ErrorText, Vars) : RunItems(Program, ErrorText, Vars);
+  if (Program.FastCount != 0) return RunFast(Program, ErrorText, Vars);
+  return RunItems(Program, ErrorText, Vars);
 }
 
 }  // namespace tessvane

@@ -199,9 +199,8 @@ class TDeriver {
   bool PowInt() {
     const TEntry& exponent = stack_[depth_ - 1];
     const double a = exponent.Value;
-    if (exponent.Kind != TKind::Const || !(a >= -2147483648.0 && a <= 2147483647.0) || a != std::trunc(a)) {
-      return false;
-    }
+    const bool whole32 = a >= -2147483648.0 && a <= 2147483647.0 && a == std::trunc(a);
+    if (exponent.Kind != TKind::Const || !whole32) return false;
     const auto n = static_cast<int32_t>(a);
     const int i = depth_ - 2;
     const bool neg = stack_[i].Neg && (n & 1);

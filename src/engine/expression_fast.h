@@ -19,7 +19,7 @@ inline constexpr int kLastSpill = 255;
 // which holds a live value, in r[Spill], the third ("N") stores -acc there.
 enum : uint8_t {
   kFail = 0,    // "Chybný výraz"; zero-filled code fails
-  kEnd,         // result acc, sign flipped by Sign
+  kEnd,         // result acc, sign flipped by Sign (what a step's final twin does)
   kEndReg,      // result r[A], sign flipped by Sign
   kEndK,        // result K
   kNeg,         // acc = -acc
@@ -33,7 +33,9 @@ enum : uint8_t {
 // acc op r[A], r[A] op acc, acc op K, K op acc; then the load forms
 // r[A] op r[B], r[A] op K, K op r[A], each with its two spilling twins.
 enum TBinaryForm {
-  kAccReg, kRegAcc, kAccK, kKAcc, kRegReg, kRegK = kRegReg + 3, kKReg = kRegK + 3, kBinaryForms = kKReg + 3
+  kAccReg, kRegAcc, kAccK, kKAcc,
+  kRegReg, kRegK = kRegReg + 3, kKReg = kRegK + 3,
+  kBinaryForms = kKReg + 3
 };
 enum TUnaryForm { kAcc, kReg, kUnaryForms = kReg + 3 };
 
@@ -49,6 +51,7 @@ inline constexpr uint8_t kFirstUnary = BinaryCode('^', kBinaryForms);
 constexpr uint8_t UnaryCode(uint8_t function, int form) {
   return static_cast<uint8_t>(kFirstUnary + kUnaryForms * (function - kCodeSin) + form);
 }
+
 // The codes fill 0..127 exactly. kFinal added to a code marks the last step,
 // which returns acc (sign flipped by Sign) in place of an end step; so every
 // byte is a code.

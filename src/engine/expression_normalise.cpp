@@ -14,7 +14,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The eighteen letters that occur in a name.
 bool IsNameLetter(char c) { return c != '\0' && std::strchr("ABCEFIKLNOPQRSTXYZ", c) != nullptr; }
 
-bool IsPermitted(char c) { return IsDigit(c) || IsNameLetter(c) || (c != '\0' && std::strchr("()*+-./^", c)); }
+bool IsPermitted(char c) {
+  return IsDigit(c) || IsNameLetter(c) || (c != '\0' && std::strchr("()*+-./^", c) != nullptr);
+}
 
 bool IsOperator(char c) { return c != '\0' && std::strchr("+-*/^", c) != nullptr; }
 
