@@ -1,12 +1,13 @@
 #include "render_cli.h"
 
-#include <QImage>
-#include <QImageWriter>
+#include <QString>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "fp_error.h"
+#include "png_file.h"
+#include "render_options.h"
 #include "run.h"
 
 namespace {
@@ -16,29 +17,8 @@ using tessvane::TPanelTexts;
 const char kUsage[] =
     "usage: tessvane --render OUT.png [--first-pass FIRST.png] [--far-to-near] [--OPTION TEXT ...]";
 
-struct TTextOption {
-  const char* name;
-  std::string TPanelTexts::*text;
-  const char* meaning;
-};
-
-const TTextOption kTextOptions[] = {
-    {"--function", &TPanelTexts::Rov, "f(x,y)"},
-    {"--x1", &TPanelTexts::X1, "Scale x, left"},
-    {"--x2", &TPanelTexts::X2, "Scale x, right"},
-    {"--y1", &TPanelTexts::Y1, "Scale y, bottom (the top follows from x1, x2, y1)"},
-    {"--segm-x", &TPanelTexts::SegmX, "No. of Segments along x"},
-    {"--segm-y", &TPanelTexts::SegmY, "No. of Segments along y"},
-    {"--bound-x1", &TPanelTexts::BoundX1, "Function Limits, x min"},
-    {"--bound-x2", &TPanelTexts::BoundX2, "Function Limits, x max"},
-    {"--bound-y1", &TPanelTexts::BoundY1, "Function Limits, y min"},
-    {"--bound-y2", &TPanelTexts::BoundY2, "Function Limits, y max"},
-    {"--alfa", &TPanelTexts::Alfa, "Perspective, horizontal angle"},
-    {"--beta", &TPanelTexts::Beta, "Perspective, vertical angle"},
-    {"--d", &TPanelTexts::D, "Center Dist."},
-    {"--alfa-light", &TPanelTexts::AlfaLight, "Light, horizontal angle"},
-    {"--beta-light", &TPanelTexts::BetaLight, "Light, vertical angle"},
-};
+using tessvane::kRenderTextOptions;
+using tessvane::TRenderTextOption;
 
 void PrintHelp() {
   const TPanelTexts defaults;
@@ -49,7 +29,7 @@ void PrintHelp() {
   std::printf("  %-26s %s\n", "--render OUT.png", "the finished picture (required)");
   std::printf("  %-26s %s\n", "--first-pass FIRST.png", "the picture when the flat pass ends");
   std::printf("  %-26s %s\n", "--far-to-near", "draw the farthest cells first (default: off)");
-  for (const TTextOption& o : kTextOptions) {
+  for (const TRenderTextOption& o : kRenderTextOptions) {
     const std::string left = std::string(o.name) + " TEXT";
     std::printf("  %-26s %s (default \"%s\")\n", left.c_str(), o.meaning, (defaults.*o.text).c_str());
   }
@@ -63,12 +43,10 @@ int UsageError(const std::string& why) {
   return 2;
 }
 
-bool WritePng(const tessvane::TBitmap24& bitmap, const std::string& path, std::string& why) {
-  const QImage wrapped(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.Stride(),
-                       QImage::Format_BGR888);
-  QImageWriter writer(QString::fromStdString(path), "png");
-  if (writer.write(wrapped.convertToFormat(QImage::Format_RGB888))) return true;
-  why = "cannot write " + path + ": " + writer.errorString().toStdString();
+bool WritePngFile(const tessvane::TBitmap24& bitmap, const std::string& path, std::string& why) {
+  QString reason;
+  if (tessvane::WritePng(bitmap, QString::fromStdString(path), reason)) return true;
+  why = "cannot write " + path + ": " + reason.toStdString();
   return false;
 }
 
@@ -78,7 +56,7 @@ class TCliHost : public tessvane::TRunHost {
       : draw3d_(draw3d), firstPassPath_(std::move(firstPassPath)) {}
 
   void FirstPassEnded() override {
-    if (!firstPassPath_.empty() && !WritePng(draw3d_.Image, firstPassPath_, writeError)) failedWrite = true;
+    if (!firstPassPath_.empty() && !WritePngFile(draw3d_.Image, firstPassPath_, writeError)) failedWrite = true;
   }
   void ShowError(const std::string& message) override { std::fprintf(stderr, "%s\n", message.c_str()); }
   void ShowFloatError(const std::string& message) override {
@@ -138,7 +116,7 @@ int RunRenderCli(int argc, char** argv) {
     bool known = false, ok = false;
     if (arg == "--render") known = true, ok = take(outPath);
     if (arg == "--first-pass") known = true, ok = take(firstPassPath);
-    for (const TTextOption& o : kTextOptions) {
+    for (const TRenderTextOption& o : kRenderTextOptions) {
       if (arg == o.name) known = true, ok = take(texts.*o.text);
     }
     if (!known) return UsageError("unknown option " + arg);
@@ -160,7 +138,7 @@ int RunRenderCli(int argc, char** argv) {
   TCliHost host(draw3d, firstPassPath);
   const tessvane::TRunOutcome outcome = tessvane::RenderRun(texts, draw3d, state, host, options);
   std::string why;
-  if (!WritePng(draw3d.Image, outPath, why)) return UsageError(why);
+  if (!WritePngFile(draw3d.Image, outPath, why)) return UsageError(why);
   if (host.failedWrite) return UsageError(host.writeError);
   return outcome == tessvane::TRunOutcome::Completed ? 0 : 1;
 }

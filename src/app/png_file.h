@@ -1,0 +1,14 @@
+// The picture as a PNG file: 8-bit RGB holding exactly the bitmap's pixels.
+// The window's Save picture and the headless renderer write through it.
+#pragma once
+
+#include <QString>
+
+#include "raster.h"
+
+namespace tessvane {
+
+// False when the file cannot be written; Reason then says why.
+bool WritePng(const TBitmap24& Bitmap, const QString& Path, QString& Reason);
+
+}  // namespace tessvane
