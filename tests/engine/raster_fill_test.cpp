@@ -39,13 +39,18 @@ std::vector<Px> Painted(const TBitmap24& bmp, TColorRGB bg) {
   return out;
 }
 
-std::vector<uint8_t> Bytes(const TBitmap24& bmp) {
-  return {bmp.Bits(), bmp.Bits() + bmp.Stride() * bmp.Height()};
+bool SameBytes(const TBitmap24& a, const TBitmap24& b) {
+  return a.Stride() == b.Stride() && a.Height() == b.Height() &&
+         std::memcmp(a.Bits(), b.Bits(), static_cast<std::size_t>(a.Stride() * a.Height())) == 0;
 }
 
 bool AllWhite(const TBitmap24& bmp) {
-  const std::size_t n = static_cast<std::size_t>(bmp.Stride() * bmp.Height());
-  return std::all_of(bmp.Bits(), bmp.Bits() + n, [](uint8_t v) { return v == 255; });
+  static const std::vector<uint8_t> white(3 * 500, 255);
+  const std::size_t bytes = static_cast<std::size_t>(bmp.Width()) * 3;
+  if (bytes > white.size()) ADD_FAILURE() << "picture wider than 500";
+  for (int32_t y = 0; y < bmp.Height(); ++y)
+    if (std::memcmp(bmp.ScanLine(y), white.data(), std::min(bytes, white.size())) != 0) return false;
+  return true;
 }
 
 // Pixels of spans {y, from, to} in one colour.
@@ -162,7 +167,7 @@ TEST_F(RasterFill, CollinearShadedFillPaintsOnlyTheLine) {
 TEST_F(RasterFill, TriangleWithAVertexOutsideChangesNeitherBitmap) {
   Fresh(500, 500);
   raster.FillTriangle({100, 100}, {120, 100}, {100, 130}, {10, 20, 30});
-  const std::vector<uint8_t> image = Bytes(raster.Image), memory = Bytes(raster.MemoryImage);
+  const TBitmap24 image = raster.Image, memory = raster.MemoryImage;
   const std::array<TScreenPoint, 3> base = {{{480, 10}, {10, 480}, {495, 495}}};
   const TScreenPoint outside[] = {{500, 200}, {200, 500}, {-1, 200}, {200, -1}, {500, 500}};
   for (TScreenPoint o : outside) {
@@ -172,8 +177,8 @@ TEST_F(RasterFill, TriangleWithAVertexOutsideChangesNeitherBitmap) {
       v[slot] = o;
       raster.FillTriangle(v[0], v[1], v[2], {200, 0, 0});
       raster.FillShadedTriangle(v[0], v[1], v[2], {200, 0, 0}, {0, 200, 0}, {0, 0, 200});
-      EXPECT_TRUE(Bytes(raster.Image) == image);
-      EXPECT_TRUE(Bytes(raster.MemoryImage) == memory);
+      EXPECT_TRUE(SameBytes(raster.Image, image));
+      EXPECT_TRUE(SameBytes(raster.MemoryImage, memory));
     }
   }
   raster.FillShadedTriangle({499, 499}, {490, 499}, {499, 490}, {200, 0, 0}, {0, 200, 0},
@@ -249,6 +254,7 @@ TEST_F(RasterFill, RandomTrianglesStayInTheirBoxAndShadedMatchesFlat) {
     return lo + static_cast<int32_t>(rng() % static_cast<uint32_t>(hi - lo + 1));
   };
   int drawn = 0;
+  TBitmap24 before;
   for (int i = 0; i < 300; ++i) {
     std::array<TScreenPoint, 3> v;
     if (i % 2 == 0) {
@@ -261,7 +267,7 @@ TEST_F(RasterFill, RandomTrianglesStayInTheirBoxAndShadedMatchesFlat) {
     SCOPED_TRACE(::testing::Message() << "triangle " << i << ": (" << v[0].x << "," << v[0].y
                                       << ") (" << v[1].x << "," << v[1].y << ") (" << v[2].x
                                       << "," << v[2].y << ")");
-    const std::vector<uint8_t> before = Bytes(raster.Image);
+    before = raster.Image;
     raster.FillTriangle(v[0], v[1], v[2], c);
     shaded.FillShadedTriangle(v[0], v[1], v[2], c, c, c);
 
@@ -272,7 +278,7 @@ TEST_F(RasterFill, RandomTrianglesStayInTheirBoxAndShadedMatchesFlat) {
     for (int32_t y = 0; y < 500; ++y) {
       SCOPED_TRACE(::testing::Message() << "row " << y);
       const uint8_t* now = raster.Image.ScanLine(y);
-      const uint8_t* old = before.data() + y * raster.Image.Stride();
+      const uint8_t* old = before.ScanLine(y);
       if (!inside || y < minY || y > maxY) {
         ASSERT_EQ(std::memcmp(now, old, 1500), 0);
         continue;
@@ -286,7 +292,7 @@ TEST_F(RasterFill, RandomTrianglesStayInTheirBoxAndShadedMatchesFlat) {
       }
       ASSERT_TRUE(rowHasColour);
     }
-    ASSERT_TRUE(Bytes(shaded.Image) == Bytes(raster.Image));
+    ASSERT_TRUE(SameBytes(shaded.Image, raster.Image));
     ASSERT_TRUE(AllWhite(shaded.MemoryImage));
     ASSERT_TRUE(AllWhite(raster.MemoryImage));
   }
