@@ -1,6 +1,7 @@
 #include "control_panel.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
@@ -9,6 +10,7 @@
 
 #include "fp_error.h"
 #include "gui_host.h"
+#include "render_options.h"
 
 namespace {
 
@@ -139,6 +141,11 @@ void TControl_Panel::SetDraw3D() {
   draw3d_->setWindowTitle("z=f(x,y) - Tessvane");
   draw3d_->show();
   connect(draw3d_.get(), &TDrawWindow::closeRequested, this, &TControl_Panel::DrawWindowClosed);
+  connect(draw3d_.get(), &TDrawWindow::farToNearToggled, this, [this](bool on) { options_.FarToNear = on; });
+  connect(draw3d_.get(), &TDrawWindow::copyCommandLineRequested, this, [this] {
+    const std::string line = tessvane::RenderCommandLine(Texts(), options_.FarToNear);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(line));
+  });
 }
 
 void TControl_Panel::SetY2() {
@@ -156,7 +163,9 @@ void TControl_Panel::Plocha() {
   if (running_) return;  // one run at a time; a second click is ignored
   running_ = true;
   TGuiHost host(*this);
-  lastOutcome_ = tessvane::RenderRun(Texts(), engine_, runState_, host, options_);
+  // A copy: an option switched while the run yields applies from the next Start.
+  const tessvane::TRunOptions options = options_;
+  lastOutcome_ = tessvane::RenderRun(Texts(), engine_, runState_, host, options);
   running_ = false;
   if (endAfterRun_ && !ending_) {
     ending_ = true;

@@ -1,8 +1,14 @@
 #include "draw_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
+
+#include "png_file.h"
 
 TImageView::TImageView(const tessvane::TBitmap24& bitmap, QWidget* parent)
     : QWidget(parent), bitmap_(bitmap) {
@@ -34,6 +40,39 @@ TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent)
   memoryImage_ = new TImageView(draw3d_.MemoryImage, panel_);
   memoryImage_->setObjectName("MemoryImage");
   memoryImage_->hide();
+
+  ChooseSaveFile = [](QWidget* parent) {
+    return QFileDialog::getSaveFileName(parent, "Save picture", "picture.png", "PNG image (*.png)");
+  };
+  SavePictureAction = new QAction(QString::fromUtf8("Save picture\u2026"), this);
+  SavePictureAction->setObjectName("SavePictureAction");
+  SavePictureAction->setShortcut(QKeySequence::Save);
+  connect(SavePictureAction, &QAction::triggered, this, &TDrawWindow::SavePicture);
+  CopyCommandLineAction = new QAction("Copy as command line", this);
+  CopyCommandLineAction->setObjectName("CopyCommandLineAction");
+  connect(CopyCommandLineAction, &QAction::triggered, this, &TDrawWindow::copyCommandLineRequested);
+  FarToNearAction = new QAction("Draw far cells first", this);
+  FarToNearAction->setObjectName("FarToNearAction");
+  FarToNearAction->setCheckable(true);
+  connect(FarToNearAction, &QAction::toggled, this, &TDrawWindow::farToNearToggled);
+  // Ctrl+S works anywhere in the window; the menu belongs to the picture.
+  addAction(SavePictureAction);
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  image_->addActions({SavePictureAction, CopyCommandLineAction, separator, FarToNearAction});
+  image_->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TDrawWindow::SavePicture() {
+  QString path = ChooseSaveFile(this);
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += ".png";
+  QString reason;
+  if (tessvane::WritePng(draw3d_.Image, path, reason)) return;
+  QMessageBox box(QMessageBox::Critical, "Save picture", QString("Cannot save %1: %2").arg(path, reason),
+                  QMessageBox::Ok, this);
+  box.setObjectName("SavePictureErrorBox");
+  box.exec();
 }
 
 void TDrawWindow::SetImage(int width, int height) {

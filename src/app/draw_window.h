@@ -1,8 +1,11 @@
 // The drawing window: shows the engine's Image unscaled at its top-left corner.
 // It is the main window: closing it ends the program (after a run in progress).
+// The picture's context menu saves it, copies the panel's inputs as a command
+// line and switches far-to-near drawing; the last two are the panel's business.
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "draw3d.h"
 
@@ -20,6 +23,8 @@ class TImageView : public QWidget {
   const tessvane::TBitmap24& bitmap_;
 };
 
+class QAction;
+
 class TDrawWindow : public QWidget {
   Q_OBJECT
  public:
@@ -30,8 +35,17 @@ class TDrawWindow : public QWidget {
   TImageView* Image() const { return image_; }
   tessvane::TDraw3D& Draw3D() const { return draw3d_; }
 
+  // Asks for the file to save the picture to; an empty answer cancels. Tests replace it.
+  std::function<QString(QWidget* parent)> ChooseSaveFile;
+  // Writes Image as PNG to the chosen file (".png" added to a name without suffix).
+  void SavePicture();
+
+  QAction *SavePictureAction, *CopyCommandLineAction, *FarToNearAction;
+
  signals:
   void closeRequested();
+  void copyCommandLineRequested();
+  void farToNearToggled(bool on);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,288 @@
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <vector>
+
+#include "control_panel.h"
+
+namespace {
+
+struct TPanelUnderTest {
+  TPanelUnderTest() {
+    panel.EndProgram = [this] { ++ended; };
+    panel.Options().PauseMilliseconds = 0;
+    panel.show();
+  }
+  TDrawWindow& Draw() { return *panel.Draw3D(); }
+  // A surface that is not the default one, typed with characters a shell would
+  // take for its own: parentheses, a star, a quote (the lenient conversion reads
+  // "35'" as 35) and a scale edit left so that EditY2 follows.
+  void TypeQuoteWorthyInputs() {
+    panel.EditRov->setText("sin(x)*cos(y)");
+    panel.EditAlfa->setText("35'");
+    panel.EditX1->setText("-4");
+    panel.SetY2();
+  }
+  void Start() {
+    panel.Start_Button->click();
+    QCOMPARE(panel.LastOutcome(), tessvane::TRunOutcome::Completed);
+  }
+  std::vector<uint8_t> Picture() {
+    const tessvane::TBitmap24& image = panel.Engine().Image;
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < image.Height(); ++y) {
+      const uint8_t* row = image.ScanLine(y);
+      for (int x = 0; x < image.Width(); ++x) rgb.insert(rgb.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+    }
+    return rgb;
+  }
+  TControl_Panel panel;
+  int ended = 0;
+};
+
+// The pixels of a PNG file as red, green, blue bytes, row by row.
+std::vector<uint8_t> DecodedPicture(const QString& path) {
+  const QImage image(path);
+  std::vector<uint8_t> rgb;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      rgb.insert(rgb.end(), {static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
+                             static_cast<uint8_t>(qBlue(p))});
+    }
+  return rgb;
+}
+
+// While it lives, answers every message box that opens and records the last one.
+struct TBoxWatch {
+  TBoxWatch() {
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      ++boxes;
+      title = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      box->button(QMessageBox::Ok)->click();
+    });
+    timer.start(10);
+  }
+  QTimer timer;
+  int boxes = 0;
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+}  // namespace
+
+class PictureMenuTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void PictureMenuOffersSaveCopyAndFarToNear();
+  void SavePictureWritesTheImagePixels();
+  void CtrlSAsksForAFileAndCancelWritesNothing();
+  void FailedSaveSaysWhy();
+  void CopyAsCommandLineQuotesEveryInput();
+  void CopiedLineRedrawsThePanelsPicture();
+  void FarToNearSwitchedDuringARunAppliesFromTheNextStart();
+};
+
+void PictureMenuTest::PictureMenuOffersSaveCopyAndFarToNear() {
+  TPanelUnderTest t;
+  QStringList texts;
+  QStringList names;
+  bool farCheckable = false, farChecked = true;
+  int polls = 0;
+  std::function<void()> readMenu = [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+      if (++polls < 200) QTimer::singleShot(10, readMenu);
+      return;
+    }
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      texts << a->text();
+      names << a->objectName();
+      if (a->objectName() == "FarToNearAction") {
+        farCheckable = a->isCheckable();
+        farChecked = a->isChecked();
+      }
+    }
+    menu->close();
+  };
+  QTimer::singleShot(0, readMenu);
+  QWidget* image = t.Draw().Image();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, {20, 30}, image->mapToGlobal(QPoint(20, 30)));
+  QApplication::sendEvent(image, &event);
+
+  QCOMPARE(texts, QStringList({QString::fromUtf8("Save picture\u2026"), "Copy as command line",
+                               "Draw far cells first"}));
+  QCOMPARE(names, QStringList({"SavePictureAction", "CopyCommandLineAction", "FarToNearAction"}));
+  QVERIFY(farCheckable);
+  QVERIFY(!farChecked);
+  QVERIFY(!t.panel.Options().FarToNear);
+  QCOMPARE(t.Draw().SavePictureAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+}
+
+void PictureMenuTest::SavePictureWritesTheImagePixels() {
+  TPanelUnderTest t;
+  t.TypeQuoteWorthyInputs();
+  t.Start();
+  const std::vector<uint8_t> shown = t.Picture();
+  QTemporaryDir dir;
+  const struct {
+    const char *chosen, *written;
+  } cases[] = {{"shot", "shot.png"}, {"named.png", "named.png"}, {"two.dots.png", "two.dots.png"}};
+  for (const auto& c : cases) {
+    QWidget* askedBy = nullptr;
+    t.Draw().ChooseSaveFile = [&](QWidget* parent) {
+      askedBy = parent;
+      return dir.filePath(c.chosen);
+    };
+    TBoxWatch watch;
+    t.Draw().SavePictureAction->trigger();
+    QCOMPARE(askedBy, &t.Draw());
+    QCOMPARE(watch.boxes, 0);
+    const QString path = dir.filePath(c.written);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), c.written);
+    const QByteArray head = file.read(26);
+    // PNG signature, then IHDR: width 500, height 500, 8 bits, colour type 2 (RGB).
+    QCOMPARE(head.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    QCOMPARE(head.mid(12, 4), QByteArray("IHDR"));
+    QCOMPARE(head.mid(16, 10), QByteArray("\0\0\x01\xf4\0\0\x01\xf4\x08\x02", 10));
+    QVERIFY(DecodedPicture(path) == shown);
+  }
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+void PictureMenuTest::CtrlSAsksForAFileAndCancelWritesNothing() {
+  TPanelUnderTest t;
+  QTemporaryDir dir;
+  // A relative name would land in the working directory: make that the one watched.
+  const QString before = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(dir.path()));
+  int asked = 0;
+  t.Draw().ChooseSaveFile = [&](QWidget*) {
+    ++asked;
+    return QString();
+  };
+  t.Draw().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&t.Draw()));
+  TBoxWatch watch;
+  QTest::keyClick(&t.Draw(), Qt::Key_S, Qt::ControlModifier);
+  QDir::setCurrent(before);
+  QCOMPARE(asked, 1);
+  QCOMPARE(watch.boxes, 0);
+  QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+void PictureMenuTest::FailedSaveSaysWhy() {
+  TPanelUnderTest t;
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkdir("taken.png"));
+  const struct {
+    QString chosen, text;
+  } cases[] = {
+      {dir.filePath("missing/p"), "Cannot save " + dir.filePath("missing/p.png") +
+                                      ": Cannot open device for writing: No such file or directory"},
+      {dir.filePath("taken.png"),
+       "Cannot save " + dir.filePath("taken.png") + ": Cannot open device for writing: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    t.Draw().ChooseSaveFile = [&](QWidget*) { return c.chosen; };
+    TBoxWatch watch;
+    t.Draw().SavePictureAction->trigger();
+    QCOMPARE(watch.boxes, 1);
+    QCOMPARE(watch.title, QString("Save picture"));
+    QCOMPARE(watch.text, c.text);
+    QCOMPARE(watch.icon, QMessageBox::Critical);
+  }
+}
+
+void PictureMenuTest::CopyAsCommandLineQuotesEveryInput() {
+  TPanelUnderTest t;
+  t.panel.EditRov->setText("sin(x)*cos(y)");
+  t.panel.EditAlfa->setText("35'");
+  t.panel.EditBetaLight->setText("40 $HOME\\");
+  t.panel.EditD->setText("");
+  const QString rest =
+      " --function 'sin(x)*cos(y)' --x1 '-3.5' --x2 '3' --y1 '-4' --segm-x '30' --segm-y '30'"
+      " --bound-x1 '-2' --bound-x2 '2' --bound-y1 '-2' --bound-y2 '2' --alfa '35'\\''' --beta '30'"
+      " --d '' --alfa-light '60' --beta-light '40 $HOME\\'";
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText("before");
+  t.Draw().CopyCommandLineAction->trigger();
+  QCOMPARE(clipboard->text(), "tessvane --render picture.png" + rest);
+
+  t.Draw().FarToNearAction->trigger();
+  QVERIFY(t.Draw().FarToNearAction->isChecked());
+  QVERIFY(t.panel.Options().FarToNear);
+  t.Draw().CopyCommandLineAction->trigger();
+  QCOMPARE(clipboard->text(), "tessvane --render picture.png --far-to-near" + rest);
+
+  t.Draw().FarToNearAction->trigger();
+  QVERIFY(!t.panel.Options().FarToNear);
+}
+
+// The copied line, run by a shell with the real program, draws what Start drew.
+void PictureMenuTest::CopiedLineRedrawsThePanelsPicture() {
+  TPanelUnderTest t;
+  t.TypeQuoteWorthyInputs();
+  QCOMPARE(t.panel.EditY2->text(), QString("3.00"));
+  std::vector<uint8_t> panelPictures[2];
+  for (const bool farToNear : {false, true}) {
+    const QByteArray label = farToNear ? "far to near" : "grid order";
+    t.Draw().FarToNearAction->setChecked(farToNear);
+    t.Start();
+    panelPictures[farToNear] = t.Picture();
+    t.Draw().CopyCommandLineAction->trigger();
+    const QString line = QGuiApplication::clipboard()->text();
+    QCOMPARE(line.contains(" --far-to-near "), farToNear);
+
+    QTemporaryDir dir;
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PATH", QFileInfo(TESSVANE_EXE).absolutePath() + ":" + env.value("PATH"));
+    shell.setProcessEnvironment(env);
+    shell.start("bash", {"-c", line});
+    QVERIFY2(shell.waitForFinished(60000), label.constData());
+    QVERIFY2(shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0,
+             (label + ": " + shell.readAllStandardError()).constData());
+    QVERIFY2(DecodedPicture(dir.filePath("picture.png")) == panelPictures[farToNear], label.constData());
+  }
+  // The option matters for this surface, so the flag in the line is what made them agree.
+  QVERIFY(panelPictures[0] != panelPictures[1]);
+}
+
+void PictureMenuTest::FarToNearSwitchedDuringARunAppliesFromTheNextStart() {
+  TPanelUnderTest t;
+  t.TypeQuoteWorthyInputs();
+  t.Start();
+  const std::vector<uint8_t> gridOrder = t.Picture();
+  bool switched = false;
+  QTimer::singleShot(0, &t.panel, [&] {
+    switched = t.panel.RunInProgress();
+    t.Draw().FarToNearAction->trigger();
+  });
+  t.Start();
+  QVERIFY(switched);
+  QVERIFY(t.panel.Options().FarToNear);
+  QVERIFY(t.Picture() == gridOrder);
+  t.Start();
+  QVERIFY(t.Picture() != gridOrder);
+}
+
+QTEST_MAIN(PictureMenuTest)
+#include "picture_menu_test.moc"
