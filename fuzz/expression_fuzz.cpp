@@ -1,0 +1,97 @@
+// Bytes in as the text of f(x, y): compile, then evaluate at a few points.
+// Every outcome must be a finite value with an empty ErrorText, one of the
+// engine's messages, or FloatingPointError; and the derived register code must
+// agree bit for bit with running the items one by one. Anything else traps.
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "expression.h"
+#include "fp_error.h"
+
+namespace {
+
+using namespace tessvane;
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+bool IsCompileMessage(const std::string& m) { return m == kMsgBadExpression || m == kMsgBadNumber; }
+
+bool IsEvaluationMessage(const std::string& m) {
+  for (const char* known : {kMsgBadEvaluation, kMsgDivisionByZero, kMsgBadLogarithm, kMsgUndefinedTangent,
+                            kMsgNegativeRoot, kMsgBadArcsin, kMsgBadArccos, kMsgBadFactorial,
+                            kMsgBadPowerBase})
+    if (m == known) return true;
+  return false;
+}
+
+bool IsFaultText(const char* t) {
+  return std::strcmp(t, "Floating point overflow") == 0 ||
+         std::strcmp(t, "Floating point division by zero") == 0 ||
+         std::strcmp(t, "Invalid floating point operation") == 0;
+}
+
+// What one evaluation came to, for comparing the two ways of running a program.
+struct TOutcome {
+  uint64_t Bits = 0;
+  std::string Message;
+  int Fault = -1;
+  friend bool operator==(const TOutcome&, const TOutcome&) = default;
+};
+
+TOutcome Evaluate(const TPostfixProgram& program, const TExprVariables& vars) {
+  TOutcome o;
+  std::string error;
+  try {
+    const double z = EvaluatePostfix(program, error, vars);
+    o.Bits = std::bit_cast<uint64_t>(z);
+    o.Message = error;
+    if (error.empty()) {
+      Check(std::isfinite(z));
+    } else {
+      Check(IsEvaluationMessage(error));
+      Check(z == 0);
+    }
+  } catch (const FloatingPointError& e) {
+    Check(IsFaultText(e.what()));
+    o.Fault = static_cast<int>(e.Fault());
+  }
+  return o;
+}
+
+constexpr double kPoints[][2] = {
+    {0, 0}, {-2, -2}, {2, 2}, {0.5, -1.5}, {-3.5, 1e-7}, {1, 1}, {1e300, -1e-300}, {-0.0, 3.141592653589793},
+};
+
+TPostfixProgram program, itemsOnly;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::string error;
+  try {
+    ConvertToPostfix(text, error, program);
+  } catch (const FloatingPointError& e) {
+    Check(IsFaultText(e.what()));  // a number beyond the double range
+    return 0;
+  }
+  if (!error.empty()) {
+    Check(IsCompileMessage(error));
+    return 0;
+  }
+  itemsOnly = program;
+  itemsOnly.FastCount = 0;
+  for (const auto& p : kPoints) {
+    TExprVariables vars;
+    vars.VarX = p[0];
+    vars.VarY = p[1];
+    Check(Evaluate(program, vars) == Evaluate(itemsOnly, vars));
+  }
+  return 0;
+}
