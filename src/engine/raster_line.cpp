@@ -80,13 +80,13 @@ void Walk(TBitmap24& bmp, TScreenPoint s, TScreenPoint e, Put& put) {
     while (x != e.x) put(bmp.ScanLine(++y) + 3 * ++x);
   } else if (dy == -dx) {  // diagonal, up and right
     while (x != e.x) put(bmp.ScanLine(--y) + 3 * ++x);
-  } else if (dy > dx) {
+  } else if (dy > dx) {  // steep, downwards
     steep(+1, dy, dx);
-  } else if (dy > 0) {
+  } else if (dy > 0) {  // shallow, downwards
     shallow(+1, dx, dy);
-  } else if (-dy > dx) {
+  } else if (-dy > dx) {  // steep, upwards
     steep(-1, -dy, dx);
-  } else {
+  } else {  // shallow, upwards
     shallow(-1, dx, -dy);
   }
 }
