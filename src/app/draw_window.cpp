@@ -67,9 +67,10 @@ void TDrawWindow::SavePicture() {
   QString path = ChooseSaveFile(this);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += ".png";
-  QString reason;
-  if (tessvane::WritePng(draw3d_.Image, path, reason)) return;
-  QMessageBox box(QMessageBox::Critical, "Save picture", QString("Cannot save %1: %2").arg(path, reason),
+  std::string reason;
+  if (tessvane::WritePng(draw3d_.Image, path.toStdString(), reason)) return;
+  QMessageBox box(QMessageBox::Critical, "Save picture",
+                  QString("Cannot save %1: %2").arg(path, QString::fromStdString(reason)),
                   QMessageBox::Ok, this);
   box.setObjectName("SavePictureErrorBox");
   box.exec();

@@ -1,9 +1,8 @@
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <initializer_list>
 
-#include "control_panel.h"
+#include "gui_loader.h"
 #include "render_cli.h"
 
 namespace {
@@ -27,9 +26,5 @@ int main(int argc, char** argv) {
                  "  tessvane --render picture.png   (tessvane --help lists the options)\n");
     return 1;
   }
-  QApplication app(argc, argv);
-  app.setQuitOnLastWindowClosed(false);
-  TControl_Panel panel;
-  panel.show();
-  return app.exec();
+  return RunGuiModule(argc, argv);
 }

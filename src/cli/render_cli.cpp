@@ -1,6 +1,5 @@
 #include "render_cli.h"
 
-#include <QString>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -44,9 +43,9 @@ int UsageError(const std::string& why) {
 }
 
 bool WritePngFile(const tessvane::TBitmap24& bitmap, const std::string& path, std::string& why) {
-  QString reason;
-  if (tessvane::WritePng(bitmap, QString::fromStdString(path), reason)) return true;
-  why = "cannot write " + path + ": " + reason.toStdString();
+  std::string reason;
+  if (tessvane::WritePng(bitmap, path, reason)) return true;
+  why = "cannot write " + path + ": " + reason;
   return false;
 }
 

@@ -195,9 +195,9 @@ void PictureMenuTest::FailedSaveSaysWhy() {
     QString chosen, text;
   } cases[] = {
       {dir.filePath("missing/p"), "Cannot save " + dir.filePath("missing/p.png") +
-                                      ": Cannot open device for writing: No such file or directory"},
+                                      ": No such file or directory"},
       {dir.filePath("taken.png"),
-       "Cannot save " + dir.filePath("taken.png") + ": Cannot open device for writing: Is a directory"},
+       "Cannot save " + dir.filePath("taken.png") + ": Is a directory"},
   };
   for (const auto& c : cases) {
     t.Draw().ChooseSaveFile = [&](QWidget*) { return c.chosen; };

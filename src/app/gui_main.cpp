@@ -1,0 +1,13 @@
+// The entry of the window program, called by the executable once it knows a
+// window is wanted.
+#include <QApplication>
+
+#include "control_panel.h"
+
+extern "C" int TessvaneGuiMain(int argc, char** argv) {
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+  TControl_Panel panel;
+  panel.show();
+  return app.exec();
+}
