@@ -27,31 +27,50 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
 // "Sub" filter turns the runs of equal colour of a drawn surface into zeros.
 std::vector<uint8_t> FilteredRows(const TBitmap24& b) {
   const std::size_t rowBytes = static_cast<std::size_t>(b.Width()) * 3;
-  std::vector<uint8_t> rows;
-  rows.reserve((rowBytes + 1) * static_cast<std::size_t>(b.Height()));
+  std::vector<uint8_t> rows((rowBytes + 1) * static_cast<std::size_t>(b.Height()));
+  uint8_t* out = rows.data();
   for (int32_t y = 0; y < b.Height(); ++y) {
     const uint8_t* bgr = b.ScanLine(y);
-    rows.push_back(1);
-    uint8_t prev[3] = {0, 0, 0};
-    for (int32_t x = 0; x < b.Width(); ++x) {
-      const uint8_t rgb[3] = {bgr[3 * x + 2], bgr[3 * x + 1], bgr[3 * x]};
-      for (int c = 0; c < 3; ++c) rows.push_back(static_cast<uint8_t>(rgb[c] - prev[c]));
-      std::memcpy(prev, rgb, 3);
+    *out++ = 1;
+    uint8_t r = 0, g = 0, bl = 0;
+    for (int32_t x = 0; x < b.Width(); ++x, bgr += 3) {
+      *out++ = static_cast<uint8_t>(bgr[2] - r);
+      *out++ = static_cast<uint8_t>(bgr[1] - g);
+      *out++ = static_cast<uint8_t>(bgr[0] - bl);
+      r = bgr[2];
+      g = bgr[1];
+      bl = bgr[0];
     }
   }
   return rows;
+}
+
+// Run-length deflate: after the Sub filter a drawn picture is mostly runs of
+// zeros, which it packs nearly as well as the full search, several times faster.
+bool Deflate(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return false;
+  out.resize(deflateBound(&z, static_cast<uLong>(in.size())));
+  z.next_in = const_cast<Bytef*>(in.data());
+  z.avail_in = static_cast<uInt>(in.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return done;
 }
 
 }  // namespace
 
 bool WritePng(const TBitmap24& Bitmap, const std::string& Path, std::string& Reason) {
   const std::vector<uint8_t> rows = FilteredRows(Bitmap);
-  uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-  std::vector<uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 6) != Z_OK) {
+  std::vector<uint8_t> packed;
+  if (!Deflate(rows, packed)) {
     Reason = "cannot compress the picture";
     return false;
   }
+  const std::size_t packedSize = packed.size();
 
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> file(kSignature, kSignature + 8);
