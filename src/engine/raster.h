@@ -64,7 +64,7 @@ class TRaster {
 
   // Marks in Image, then spans painted over them.
   void FillTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C, TColorRGB Color);
-  // Marks in MemoryImage (white again on return), edges and spans in Image.
+  // Edges and spans in Image; MemoryImage bounds the triangle and is left as it is (white).
   void FillShadedTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C, TColorRGB ColorA,
                           TColorRGB ColorB, TColorRGB ColorC);
 
@@ -72,6 +72,20 @@ class TRaster {
   TBitmap24 MemoryImage;
   bool ImageVisible = false;
   bool MemoryImageVisible = false;
+
+ private:
+  // The fills find each row's span as the outermost pixels of the three edges
+  // in that row, recorded while the edges are walked (raster_line.cpp), rather
+  // than by drawing and searching marks.
+  void StartEdgeRows(int32_t Top, int32_t Bottom);
+  void RecordEdge(TScreenPoint P1, TScreenPoint P2);  // within Image; the row extents only
+  void DrawShadedEdge(TScreenPoint P1, TScreenPoint P2, TColorRGB Color1, TColorRGB Color2);
+  // DrawShadedLine from (L, y) to (R, y) with the colours found there, on the row's bytes.
+  static void DrawShadedSpan(uint8_t* Row, int32_t L, int32_t R);
+
+  // Leftmost and rightmost edge column of each row from rowTop_ down.
+  std::vector<int32_t> rowLo_, rowHi_;
+  int32_t rowTop_ = 0;
 };
 
 }  // namespace tessvane

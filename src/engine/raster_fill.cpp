@@ -1,7 +1,13 @@
-// Triangle fills without edge equations: the three edges are drawn as marks,
-// then each row of the bounding box is painted from its leftmost to its
-// rightmost mark.
+// Triangle fills without edge equations: each row of the bounding box is
+// painted from the leftmost to the rightmost pixel that the three edges, walked
+// exactly as the lines are, have in that row. The flat fill also takes in any
+// mark-coloured pixel already in the box, as if it were an edge pixel.
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "raster.h"
 
@@ -25,17 +31,48 @@ bool IsMark(const uint8_t* px) {
   return px[0] == kMarkColor.b && px[1] == kMarkColor.g && px[2] == kMarkColor.r;
 }
 
-// The leftmost and rightmost mark of one row within [minX, maxX]; false when
-// the row holds none.
-bool FindSpan(const uint8_t* row, const TBox& box, int32_t& L, int32_t& R) {
-  int32_t x = box.minX;
-  while (x <= box.maxX && !IsMark(row + 3 * x)) ++x;
-  if (x > box.maxX) return false;
-  L = x;
-  x = box.maxX;
-  while (x > L && !IsMark(row + 3 * x)) --x;
-  R = x;
-  return true;
+// False when no byte of [p, e) is 254, so no mark can start there; reads only
+// within the bitmap's bytes [begin, end).
+bool MayHoldMark(const uint8_t* p, const uint8_t* e, const uint8_t* begin, const uint8_t* end) {
+  static_assert(kMarkColor.r == 254 && kMarkColor.g == 254 && kMarkColor.b == 254);
+  if (p >= e) return false;
+#if defined(__SSE2__)
+  const __m128i mark = _mm_set1_epi8(static_cast<char>(254));
+  const auto hits = [&](const uint8_t* at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, mark)));
+  };
+  while (e - p >= 16) {
+    if (hits(p) != 0) return true;
+    p += 16;
+  }
+  const int n = static_cast<int>(e - p);
+  if (n == 0) return false;
+  if (end - p >= 16) return (hits(p) & ((1u << n) - 1)) != 0;
+  if (e - begin >= 16) return (hits(e - 16) >> (16 - n)) != 0;
+#else
+  (void)begin;
+  (void)end;
+#endif
+  return std::memchr(p, 254, static_cast<std::size_t>(e - p)) != nullptr;
+}
+
+// The first mark among columns [from, to) of the row, or `to`.
+int32_t FirstMark(const TBitmap24& bmp, const uint8_t* row, int32_t from, int32_t to) {
+  const uint8_t* begin = bmp.Bits();
+  const uint8_t* end = begin + bmp.Stride() * bmp.Height();
+  if (!MayHoldMark(row + 3 * from, row + 3 * to, begin, end)) return to;
+  while (from < to && !IsMark(row + 3 * from)) ++from;
+  return from;
+}
+
+// The last mark among columns [from, to] of the row, or from - 1.
+int32_t LastMark(const TBitmap24& bmp, const uint8_t* row, int32_t from, int32_t to) {
+  const uint8_t* begin = bmp.Bits();
+  const uint8_t* end = begin + bmp.Stride() * bmp.Height();
+  if (!MayHoldMark(row + 3 * from, row + 3 * (to + 1), begin, end)) return from - 1;
+  while (to >= from && !IsMark(row + 3 * to)) --to;
+  return to;
 }
 
 }  // namespace
@@ -43,14 +80,21 @@ bool FindSpan(const uint8_t* row, const TBox& box, int32_t& L, int32_t& R) {
 void TRaster::FillTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C, TColorRGB Color) {
   const TBox box = BoundingBox(A, B, C);
   if (!Fits(box, Image)) return;
-  DrawLine(A, B, kMarkColor);
-  DrawLine(B, C, kMarkColor);
-  DrawLine(A, C, kMarkColor);
-  // Any mark-coloured pixel inside the box counts, not only this triangle's.
+  StartEdgeRows(box.minY, box.maxY);
+  RecordEdge(A, B);
+  RecordEdge(B, C);
+  RecordEdge(A, C);
+  // Every edge pixel lies in its row's span and is painted over, so the edges
+  // need not be drawn as marks first; but a mark-coloured pixel already inside
+  // the box, not only this triangle's, widens its row.
   for (int32_t y = box.minY; y <= box.maxY; ++y) {
     uint8_t* row = Image.ScanLine(y);
-    int32_t L = 0, R = 0;
-    if (!FindSpan(row, box, L, R)) continue;
+    const int32_t lo = rowLo_[y - box.minY], hi = rowHi_[y - box.minY];
+    const bool edged = lo <= hi;
+    const int32_t L = FirstMark(Image, row, box.minX, edged ? lo : box.maxX + 1);
+    if (L > box.maxX) continue;
+    const int32_t inner = std::max(edged ? hi : L, L);
+    const int32_t R = std::max(LastMark(Image, row, inner + 1, box.maxX), inner);
     for (uint8_t* px = row + 3 * L; px <= row + 3 * R; px += 3) {
       px[0] = Color.b;
       px[1] = Color.g;
@@ -62,24 +106,22 @@ void TRaster::FillTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C, TColo
 void TRaster::FillShadedTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C,
                                  TColorRGB ColorA, TColorRGB ColorB, TColorRGB ColorC) {
   const TBox box = BoundingBox(A, B, C);
-  // The spans read the edge colours back from Image, so the box must lie in
-  // Image as well as in MemoryImage, which holds the marks.
+  // The box must fit MemoryImage, the scratch bitmap of the shaded fill, and
+  // Image, which takes the edges and spans.
   if (!Fits(box, MemoryImage) || !Fits(box, Image)) return;
-  DrawMemoryLine(A, B, kMarkColor);
-  DrawMemoryLine(B, C, kMarkColor);
-  DrawMemoryLine(A, C, kMarkColor);
-  DrawShadedLine(A, B, ColorA, ColorB);
-  DrawShadedLine(B, C, ColorB, ColorC);
-  DrawShadedLine(A, C, ColorA, ColorC);
+  // The edges' row extents are the marks a search of a white MemoryImage would
+  // find, so MemoryImage is not written at all and stays white.
+  StartEdgeRows(box.minY, box.maxY);
+  // Where edges share a pixel the later one wins.
+  DrawShadedEdge(A, B, ColorA, ColorB);
+  DrawShadedEdge(B, C, ColorB, ColorC);
+  DrawShadedEdge(A, C, ColorA, ColorC);
   for (int32_t y = box.minY; y <= box.maxY; ++y) {
-    int32_t L = 0, R = 0;
-    if (!FindSpan(MemoryImage.ScanLine(y), box, L, R)) continue;
-    const TScreenPoint left{L, y}, right{R, y};
-    DrawShadedLine(left, right, GetImagePixel(left), GetImagePixel(right));
+    const int32_t L = rowLo_[y - box.minY], R = rowHi_[y - box.minY];
+    // A one-pixel span would rewrite the colour it reads there.
+    if (L >= R) continue;
+    DrawShadedSpan(Image.ScanLine(y), L, R);
   }
-  DrawMemoryLine(A, B, kWhite);
-  DrawMemoryLine(B, C, kWhite);
-  DrawMemoryLine(A, C, kWhite);
 }
 
 }  // namespace tessvane

@@ -1,13 +1,15 @@
-// Exact lines: one midpoint walk, shared by the flat and the shaded lines, so
-// that all of them visit the same pixels for the same endpoints. The fills
-// depend on that: they find in one bitmap the marks drawn by the walk in the
-// other, and erase them by walking the same lines again.
+// Exact lines: one midpoint walk, shared by the flat and the shaded lines and by
+// the edges of the fills, so that all of them visit the same pixels for the same
+// endpoints. The fills depend on that: the span of a row runs between the
+// outermost pixels that the walk gave its edges in that row.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "raster.h"
@@ -15,71 +17,85 @@
 namespace tessvane {
 namespace {
 
-// To the nearest integer, ties to even, as lrintf in the default rounding mode;
-// on x86 one instruction instead of a library call per channel and pixel.
-inline int32_t RoundToNearest(float v) {
-#if defined(__SSE__)
-  return _mm_cvtss_si32(_mm_set_ss(v));
-#else
-  return static_cast<int32_t>(std::lrintf(v));
-#endif
-}
-
 bool Inside(const TBitmap24& bmp, TScreenPoint p) {
   return p.x >= 0 && p.x < bmp.Width() && p.y >= 0 && p.y < bmp.Height();
 }
 
-// Walks from S to E (S.x <= E.x), handing `put` the address of every pixel in
-// walk order. A row start is fetched whenever the walk enters another row.
+// Walks from S to E (S.x <= E.x; both inside the bitmap), handing `put` the
+// address, column and row of every pixel in walk order. Each case has a loop of
+// its own, and the row start moves by one stride when the walk changes rows.
 template <class Put>
 void Walk(TBitmap24& bmp, TScreenPoint s, TScreenPoint e, Put& put) {
   const int32_t dx = e.x - s.x;
   const int32_t dy = e.y - s.y;
+  const std::ptrdiff_t stride = bmp.Stride();
   int32_t x = s.x;
   int32_t y = s.y;
   uint8_t* row = bmp.ScanLine(y);
-  put(row + 3 * x);
+  put(row + 3 * x, x, y);
 
   // Midpoint walk: the major coordinate steps every pixel, the minor one
   // only while d > 0, so at a tie the pixel nearer the start's row/column wins.
   const auto steep = [&](int32_t stepY, int32_t major, int32_t minor) {
+    const std::ptrdiff_t step = stepY * stride;
     int32_t d = 2 * minor - major;
+    const int32_t up = 2 * (minor - major), stay = 2 * minor;
     while (y != e.y) {
       y += stepY;
+      row += step;
       if (d > 0) {
         ++x;
-        d += 2 * (minor - major);
+        d += up;
       } else {
-        d += 2 * minor;
+        d += stay;
       }
-      put(bmp.ScanLine(y) + 3 * x);
+      put(row + 3 * x, x, y);
     }
   };
   const auto shallow = [&](int32_t stepY, int32_t major, int32_t minor) {
+    const std::ptrdiff_t step = stepY * stride;
     int32_t d = 2 * minor - major;
+    const int32_t up = 2 * (minor - major), stay = 2 * minor;
     while (x != e.x) {
       ++x;
       if (d > 0) {
         y += stepY;
-        row = bmp.ScanLine(y);
-        d += 2 * (minor - major);
+        row += step;
+        d += up;
       } else {
-        d += 2 * minor;
+        d += stay;
       }
-      put(row + 3 * x);
+      put(row + 3 * x, x, y);
     }
   };
 
   if (dx == 0 && dy > 0) {  // vertical, downwards
-    while (y != e.y) put(bmp.ScanLine(++y) + 3 * x);
+    while (y != e.y) {
+      row += stride;
+      put(row + 3 * x, x, ++y);
+    }
   } else if (dx == 0) {  // vertical, upwards (nothing more for a single pixel)
-    while (y != e.y) put(bmp.ScanLine(--y) + 3 * x);
+    while (y != e.y) {
+      row -= stride;
+      put(row + 3 * x, x, --y);
+    }
   } else if (dy == 0) {  // horizontal
-    while (x != e.x) put(row + 3 * ++x);
+    while (x != e.x) {
+      ++x;
+      put(row + 3 * x, x, y);
+    }
   } else if (dy == dx) {  // diagonal, down and right
-    while (x != e.x) put(bmp.ScanLine(++y) + 3 * ++x);
+    while (x != e.x) {
+      row += stride;
+      ++x;
+      put(row + 3 * x, x, ++y);
+    }
   } else if (dy == -dx) {  // diagonal, up and right
-    while (x != e.x) put(bmp.ScanLine(--y) + 3 * ++x);
+    while (x != e.x) {
+      row -= stride;
+      ++x;
+      put(row + 3 * x, x, --y);
+    }
   } else if (dy > dx) {  // steep, downwards
     steep(+1, dy, dx);
   } else if (dy > 0) {  // shallow, downwards
@@ -94,26 +110,77 @@ void Walk(TBitmap24& bmp, TScreenPoint s, TScreenPoint e, Put& put) {
 // Bytes in a row are blue, green, red.
 struct FlatPut {
   TColorRGB c;
-  void operator()(uint8_t* px) const {
+  void operator()(uint8_t* px, int32_t, int32_t) const {
     px[0] = c.b;
     px[1] = c.g;
     px[2] = c.r;
   }
 };
 
-// Each pixel gets the running sums rounded half-to-even; the sums then move one
-// step on. Writing before adding gives the start C0 exactly and the k-th pixel
-// C0 plus k rounded float increments.
+// Each pixel gets the running sums rounded half-to-even, of which the low
+// eight bits are stored; the sums then move one step on. Writing before adding
+// gives the start C0 exactly and the k-th pixel C0 plus k rounded float
+// increments. The three channels are independent 32-bit float sums, so one
+// vector of blue, green, red does them all with the same roundings.
 struct ShadedPut {
+#if defined(__SSE2__)
+  __m128 acc, inc;
+  ShadedPut(TColorRGB c1, TColorRGB c2, int32_t n)
+      : acc(_mm_set_ps(0.0f, float(c1.r), float(c1.g), float(c1.b))), inc(_mm_setzero_ps()) {
+    // A single pixel takes Color1 and needs no increments.
+    if (n > 0) {
+      const __m128 c2v = _mm_set_ps(0.0f, float(c2.r), float(c2.g), float(c2.b));
+      inc = _mm_div_ps(_mm_sub_ps(c2v, acc), _mm_set1_ps(static_cast<float>(n)));
+    }
+  }
+  void operator()(uint8_t* px, int32_t = 0, int32_t = 0) {
+    __m128i v = _mm_and_si128(_mm_cvtps_epi32(acc), _mm_set1_epi32(255));
+    v = _mm_packus_epi16(_mm_packs_epi32(v, v), v);
+    const uint32_t bgr = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
+    std::memcpy(px, &bgr, 2);
+    px[2] = static_cast<uint8_t>(bgr >> 16);
+    acc = _mm_add_ps(acc, inc);
+  }
+#else
   float r, g, b;
-  float incR, incG, incB;
-  void operator()(uint8_t* px) {
-    px[0] = static_cast<uint8_t>(RoundToNearest(b));
-    px[1] = static_cast<uint8_t>(RoundToNearest(g));
-    px[2] = static_cast<uint8_t>(RoundToNearest(r));
+  float incR = 0, incG = 0, incB = 0;
+  ShadedPut(TColorRGB c1, TColorRGB c2, int32_t n) : r(c1.r), g(c1.g), b(c1.b) {
+    if (n > 0) {
+      const float fn = static_cast<float>(n);
+      incR = (float(c2.r) - float(c1.r)) / fn;
+      incG = (float(c2.g) - float(c1.g)) / fn;
+      incB = (float(c2.b) - float(c1.b)) / fn;
+    }
+  }
+  void operator()(uint8_t* px, int32_t = 0, int32_t = 0) {
+    px[0] = static_cast<uint8_t>(std::lrintf(b));
+    px[1] = static_cast<uint8_t>(std::lrintf(g));
+    px[2] = static_cast<uint8_t>(std::lrintf(r));
     r += incR;
     g += incG;
     b += incB;
+  }
+#endif
+};
+
+// Widens the recorded extent of the pixel's row.
+struct RowPut {
+  int32_t* lo;
+  int32_t* hi;
+  int32_t top;
+  void operator()(uint8_t*, int32_t x, int32_t y) const {
+    const int32_t k = y - top;
+    lo[k] = std::min(lo[k], x);
+    hi[k] = std::max(hi[k], x);
+  }
+};
+
+struct ShadedRowPut {
+  ShadedPut shade;
+  RowPut rows;
+  void operator()(uint8_t* px, int32_t x, int32_t y) {
+    shade(px);
+    rows(px, x, y);
   }
 };
 
@@ -124,6 +191,8 @@ void DrawFlat(TBitmap24& bmp, TScreenPoint p1, TScreenPoint p2, TColorRGB color)
   FlatPut put{color};
   Walk(bmp, p1, p2, put);
 }
+
+int32_t Pixels(TScreenPoint p1, TScreenPoint p2) { return std::max(std::abs(p2.x - p1.x), std::abs(p2.y - p1.y)); }
 
 }  // namespace
 
@@ -142,16 +211,41 @@ void TRaster::DrawShadedLine(TScreenPoint P1, TScreenPoint P2, TColorRGB Color1,
     std::swap(P1, P2);
     std::swap(Color1, Color2);
   }
-  const int32_t n = std::max(P2.x - P1.x, std::abs(P2.y - P1.y));
-  ShadedPut put{float(Color1.r), float(Color1.g), float(Color1.b), 0.0f, 0.0f, 0.0f};
-  // A single pixel takes Color1 and needs no increments.
-  if (n > 0) {
-    const float fn = static_cast<float>(n);
-    put.incR = (float(Color2.r) - float(Color1.r)) / fn;
-    put.incG = (float(Color2.g) - float(Color1.g)) / fn;
-    put.incB = (float(Color2.b) - float(Color1.b)) / fn;
-  }
+  ShadedPut put(Color1, Color2, Pixels(P1, P2));
   Walk(Image, P1, P2, put);
+}
+
+void TRaster::StartEdgeRows(int32_t Top, int32_t Bottom) {
+  const std::size_t rows = static_cast<std::size_t>(Bottom - Top + 1);
+  if (rowLo_.size() < rows) {
+    rowLo_.resize(rows);
+    rowHi_.resize(rows);
+  }
+  std::fill_n(rowLo_.begin(), rows, INT32_MAX);
+  std::fill_n(rowHi_.begin(), rows, INT32_MIN);
+  rowTop_ = Top;
+}
+
+void TRaster::RecordEdge(TScreenPoint P1, TScreenPoint P2) {
+  if (P2.x < P1.x) std::swap(P1, P2);
+  RowPut put{rowLo_.data(), rowHi_.data(), rowTop_};
+  Walk(Image, P1, P2, put);
+}
+
+void TRaster::DrawShadedEdge(TScreenPoint P1, TScreenPoint P2, TColorRGB Color1, TColorRGB Color2) {
+  if (P2.x < P1.x) {
+    std::swap(P1, P2);
+    std::swap(Color1, Color2);
+  }
+  ShadedRowPut put{ShadedPut(Color1, Color2, Pixels(P1, P2)), RowPut{rowLo_.data(), rowHi_.data(), rowTop_}};
+  Walk(Image, P1, P2, put);
+}
+
+void TRaster::DrawShadedSpan(uint8_t* Row, int32_t L, int32_t R) {
+  const uint8_t* l = Row + 3 * L;
+  const uint8_t* r = Row + 3 * R;
+  ShadedPut put({l[2], l[1], l[0]}, {r[2], r[1], r[0]}, R - L);
+  for (uint8_t* px = Row + 3 * L; px <= Row + 3 * R; px += 3) put(px);
 }
 
 }  // namespace tessvane
