@@ -23,20 +23,6 @@ std::string ErrorBoxText(const std::string& text) {
   return text;
 }
 
-double CheckedDivide(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) RaiseFloatFault(TFloatFault::InvalidOperation);
-  if (b == 0.0) {
-    RaiseFloatFault(a == 0.0 ? TFloatFault::InvalidOperation : TFloatFault::DivisionByZero);
-  }
-  return CheckedFinite(a / b);
-}
-
-double CheckedFinite(double r) {
-  if (std::isnan(r)) RaiseFloatFault(TFloatFault::InvalidOperation);
-  if (std::isinf(r)) RaiseFloatFault(TFloatFault::Overflow);
-  return r;
-}
-
 int32_t RoundToInt32(long double v) {
   // nearbyint rounds in the current mode, which is to nearest with ties to even.
   const long double r = std::nearbyint(v);

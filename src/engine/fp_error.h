@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -34,12 +35,23 @@ const char* FloatFaultText(TFloatFault fault);
 // text whose last character sorts after the full stop.
 std::string ErrorBoxText(const std::string& text);
 
+// r itself: infinite means an overflow happened on the way, NaN an invalid operation.
+// Inline: the projection and shading call it several times per vertex and cell.
+inline double CheckedFinite(double r) {
+  if (!std::isfinite(r)) [[unlikely]]
+    RaiseFloatFault(std::isnan(r) ? TFloatFault::InvalidOperation : TFloatFault::Overflow);
+  return r;
+}
+
 // a / b with the faults of the hardware division: x/0 divides by zero, 0/0 and
 // anything with NaN is invalid, a quotient beyond the double range overflows.
-double CheckedDivide(double a, double b);
-
-// r itself: infinite means an overflow happened on the way, NaN an invalid operation.
-double CheckedFinite(double r);
+inline double CheckedDivide(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) [[unlikely]]
+    RaiseFloatFault(TFloatFault::InvalidOperation);
+  if (b == 0.0) [[unlikely]]
+    RaiseFloatFault(a == 0.0 ? TFloatFault::InvalidOperation : TFloatFault::DivisionByZero);
+  return CheckedFinite(a / b);
+}
 
 // Nearest signed 32-bit integer, halves to the even neighbour; invalid outside the range.
 int32_t RoundToInt32(long double v);

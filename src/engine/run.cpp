@@ -24,10 +24,12 @@ TPoint3D CheckedPoint(TPoint3D p) {
 // CosAngle, but a length or product beyond the double range is the overflow the
 // hardware would have trapped rather than a silent NaN.
 double CheckedCosAngle(TPoint3D A, TPoint3D B) {
-  CheckedFinite(VecLength(A));
-  CheckedFinite(VecLength(B));
-  CheckedFinite(Dot(A, B));
-  return CheckedFinite(CosAngle(A, B));
+  const double la = CheckedFinite(VecLength(A));
+  const double lb = CheckedFinite(VecLength(B));
+  const double dot = CheckedFinite(Dot(A, B));
+  // CosAngle(A, B), from the lengths and product already at hand.
+  if (la < 1e-25 || lb < 1e-25) return 0;
+  return CheckedFinite(dot / la / lb);
 }
 
 // Base colour dimmed by the light on the side the eye sees, black otherwise.
@@ -36,7 +38,8 @@ TColorRGB Shade(TColorRGB base, bool front, TPoint3D normal, TPoint3D light) {
   const double lit = CheckedCosAngle(normal, light);
   if (!((front && lit > 0) || (!front && lit < 0))) return {0, 0, 0};
   const long double f = std::fabs(static_cast<long double>(lit));
-  auto channel = [f](uint8_t c) { return static_cast<uint8_t>(std::trunc(c * f)); };
+  // The product lies in 0 .. 255 and a little, so the conversion truncates it as trunc would.
+  auto channel = [f](uint8_t c) { return static_cast<uint8_t>(static_cast<int32_t>(c * f)); };
   return {channel(base.r), channel(base.g), channel(base.b)};
 }
 

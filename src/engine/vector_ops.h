@@ -2,6 +2,7 @@
 // operations of the view geometry. None of them reports anything.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace tessvane {
@@ -20,12 +21,26 @@ struct TScreenPoint {
   int32_t x = 0, y = 0;
 };
 
+// Inline, as they run several times per cell and vertex.
+
 // B - A: the vector from A to B (note the order).
-TPoint3D VecDiff(TPoint3D A, TPoint3D B);
-double Dot(TPoint3D A, TPoint3D B);
-TPoint3D Cross(TPoint3D A, TPoint3D B);
-double VecLength(TPoint3D A);
+inline TPoint3D VecDiff(TPoint3D A, TPoint3D B) { return {B.x - A.x, B.y - A.y, B.z - A.z}; }
+
+inline double Dot(TPoint3D A, TPoint3D B) { return A.x * B.x + A.y * B.y + A.z * B.z; }
+
+inline TPoint3D Cross(TPoint3D A, TPoint3D B) {
+  return {A.y * B.z - A.z * B.y, A.z * B.x - A.x * B.z, A.x * B.y - A.y * B.x};
+}
+
+inline double VecLength(TPoint3D A) { return std::sqrt(A.x * A.x + A.y * A.y + A.z * A.z); }
+
 // Cosine of the angle between A and B, unclamped; 0 when either is shorter than 1e-25.
-double CosAngle(TPoint3D A, TPoint3D B);
+inline double CosAngle(TPoint3D A, TPoint3D B) {
+  const double la = VecLength(A);
+  if (la < 1e-25) return 0;
+  const double lb = VecLength(B);
+  if (lb < 1e-25) return 0;
+  return Dot(A, B) / la / lb;
+}
 
 }  // namespace tessvane

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "fp_error.h"
 
 namespace tessvane {
@@ -21,6 +25,16 @@ double Cosine(TPoint3D U, TPoint3D W) {
 double SineFromCosine(double c) {
   const double s = 1 - c * c;
   return std::sqrt(s < 0 ? 0.0 : s);
+}
+
+// RoundToInt32 of a double: well inside the 32-bit range one conversion in the
+// current rounding mode (to nearest, ties to even) gives the same integer;
+// elsewhere, NaN included, the full check with its fault.
+inline int32_t RoundPixel(double v) {
+#if defined(__SSE2__)
+  if (v > -1e9 && v < 1e9) return _mm_cvtsd_si32(_mm_set_sd(v));
+#endif
+  return RoundToInt32(v);
 }
 
 }  // namespace
@@ -96,12 +110,12 @@ void TView::SetWindow(double X1, double X2, double Y1, double Y2, int32_t W, int
 
 int32_t TView::MapX(double u) const {
   const double x = ScaleX * u + OffsetX;
-  return RoundToInt32(x);
+  return RoundPixel(x);
 }
 
 int32_t TView::MapY(double v) const {
   const double y = OffsetY - ScaleY * v;
-  return RoundToInt32(y);
+  return RoundPixel(y);
 }
 
 TPlanePoint TView::Project2D(TPoint3D P) const {
@@ -140,6 +154,15 @@ TScreenPoint TView::ProjectToScreen(TPoint3D P) const {
   S.x = MapX(Q.u);
   S.y = MapY(Q.v);
   return S;
+}
+
+void TView::ProjectTriangle(const TPoint3D (&P)[3], TScreenPoint (&S)[3]) const {
+  const TPoint3D Q[3] = {ProjectByMode(P[0]), ProjectByMode(P[1]), ProjectByMode(P[2])};
+  const TPlanePoint W[3] = {Project2D(Q[0]), Project2D(Q[1]), Project2D(Q[2])};
+  for (int i = 0; i < 3; ++i) {
+    S[i].x = MapX(W[i].u);
+    S[i].y = MapY(W[i].v);
+  }
 }
 
 }  // namespace tessvane

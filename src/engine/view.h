@@ -32,6 +32,9 @@ class TView {
   TPoint3D ProjectByMode(TPoint3D P) const;
   // The whole chain for one point: ProjectByMode, Project2D, MapX, then MapY.
   TScreenPoint ProjectToScreen(TPoint3D P) const;
+  // The chain for a triangle, stage by stage over all three vertices: every
+  // ProjectByMode, then every Project2D, then MapX and MapY vertex by vertex.
+  void ProjectTriangle(const TPoint3D (&P)[3], TScreenPoint (&S)[3]) const;
 
   uint8_t ProjMode = 0;
   TPoint3D Center;
