@@ -58,19 +58,13 @@ bool MayHoldMark(const uint8_t* p, const uint8_t* e, const uint8_t* begin, const
 }
 
 // The first mark among columns [from, to) of the row, or `to`.
-int32_t FirstMark(const TBitmap24& bmp, const uint8_t* row, int32_t from, int32_t to) {
-  const uint8_t* begin = bmp.Bits();
-  const uint8_t* end = begin + bmp.Stride() * bmp.Height();
-  if (!MayHoldMark(row + 3 * from, row + 3 * to, begin, end)) return to;
+int32_t FirstMark(const uint8_t* row, int32_t from, int32_t to) {
   while (from < to && !IsMark(row + 3 * from)) ++from;
   return from;
 }
 
 // The last mark among columns [from, to] of the row, or from - 1.
-int32_t LastMark(const TBitmap24& bmp, const uint8_t* row, int32_t from, int32_t to) {
-  const uint8_t* begin = bmp.Bits();
-  const uint8_t* end = begin + bmp.Stride() * bmp.Height();
-  if (!MayHoldMark(row + 3 * from, row + 3 * (to + 1), begin, end)) return from - 1;
+int32_t LastMark(const uint8_t* row, int32_t from, int32_t to) {
   while (to >= from && !IsMark(row + 3 * to)) --to;
   return to;
 }
@@ -87,19 +81,29 @@ void TRaster::FillTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C, TColo
   // Every edge pixel lies in its row's span and is painted over, so the edges
   // need not be drawn as marks first; but a mark-coloured pixel already inside
   // the box, not only this triangle's, widens its row.
+  const uint8_t* begin = Image.Bits();
+  const uint8_t* end = begin + Image.Stride() * Image.Height();
+  const uint32_t pattern = Color.b | uint32_t{Color.g} << 8 | uint32_t{Color.r} << 16;
   for (int32_t y = box.minY; y <= box.maxY; ++y) {
     uint8_t* row = Image.ScanLine(y);
     const int32_t lo = rowLo_[y - box.minY], hi = rowHi_[y - box.minY];
-    const bool edged = lo <= hi;
-    const int32_t L = FirstMark(Image, row, box.minX, edged ? lo : box.maxX + 1);
-    if (L > box.maxX) continue;
-    const int32_t inner = std::max(edged ? hi : L, L);
-    const int32_t R = std::max(LastMark(Image, row, inner + 1, box.maxX), inner);
-    for (uint8_t* px = row + 3 * L; px <= row + 3 * R; px += 3) {
-      px[0] = Color.b;
-      px[1] = Color.g;
-      px[2] = Color.r;
+    int32_t L = lo, R = hi;
+    if (MayHoldMark(row + 3 * box.minX, row + 3 * (box.maxX + 1), begin, end)) [[unlikely]] {
+      const bool edged = lo <= hi;
+      L = FirstMark(row, box.minX, edged ? lo : box.maxX + 1);
+      if (L > box.maxX) continue;
+      const int32_t inner = std::max(edged ? hi : L, L);
+      R = std::max(LastMark(row, inner + 1, box.maxX), inner);
+    } else if (lo > hi) {
+      continue;
     }
+    // Left to right, four bytes a pixel, the last one spilling into the next
+    // pixel's blue, which that pixel then overwrites; the final pixel exactly.
+    uint8_t* px = row + 3 * L;
+    for (; px < row + 3 * R; px += 3) std::memcpy(px, &pattern, 4);
+    px[0] = Color.b;
+    px[1] = Color.g;
+    px[2] = Color.r;
   }
 }
 

@@ -125,21 +125,33 @@ struct FlatPut {
 struct ShadedPut {
 #if defined(__SSE2__)
   __m128 acc, inc;
-  ShadedPut(TColorRGB c1, TColorRGB c2, int32_t n)
-      : acc(_mm_set_ps(0.0f, float(c1.r), float(c1.g), float(c1.b))), inc(_mm_setzero_ps()) {
-    // A single pixel takes Color1 and needs no increments.
-    if (n > 0) {
-      const __m128 c2v = _mm_set_ps(0.0f, float(c2.r), float(c2.g), float(c2.b));
-      inc = _mm_div_ps(_mm_sub_ps(c2v, acc), _mm_set1_ps(static_cast<float>(n)));
-    }
+  // Blue, green, red, 0 as exact floats.
+  static __m128 Lanes(TColorRGB c) {
+    const uint32_t bgr = c.b | uint32_t{c.g} << 8 | uint32_t{c.r} << 16;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(bgr));
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
   }
-  void operator()(uint8_t* px, int32_t = 0, int32_t = 0) {
+  ShadedPut(TColorRGB c1, TColorRGB c2, int32_t n) : acc(Lanes(c1)), inc(_mm_setzero_ps()) {
+    // A single pixel takes Color1 and needs no increments.
+    if (n > 0) inc = _mm_div_ps(_mm_sub_ps(Lanes(c2), acc), _mm_set1_ps(static_cast<float>(n)));
+  }
+  // The current colour as the bytes blue, green, red, 0; then the next step.
+  uint32_t Next() {
     __m128i v = _mm_and_si128(_mm_cvtps_epi32(acc), _mm_set1_epi32(255));
     v = _mm_packus_epi16(_mm_packs_epi32(v, v), v);
-    const uint32_t bgr = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
+    acc = _mm_add_ps(acc, inc);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(v));
+  }
+  void operator()(uint8_t* px, int32_t = 0, int32_t = 0) {
+    const uint32_t bgr = Next();
     std::memcpy(px, &bgr, 2);
     px[2] = static_cast<uint8_t>(bgr >> 16);
-    acc = _mm_add_ps(acc, inc);
+  }
+  // A pixel followed in the row by one written next: four bytes at once.
+  void PutRunning(uint8_t* px) {
+    const uint32_t bgr = Next();
+    std::memcpy(px, &bgr, 4);
   }
 #else
   float r, g, b;
@@ -160,6 +172,7 @@ struct ShadedPut {
     g += incG;
     b += incB;
   }
+  void PutRunning(uint8_t* px) { (*this)(px); }
 #endif
 };
 
@@ -245,7 +258,10 @@ void TRaster::DrawShadedSpan(uint8_t* Row, int32_t L, int32_t R) {
   const uint8_t* l = Row + 3 * L;
   const uint8_t* r = Row + 3 * R;
   ShadedPut put({l[2], l[1], l[0]}, {r[2], r[1], r[0]}, R - L);
-  for (uint8_t* px = Row + 3 * L; px <= Row + 3 * R; px += 3) put(px);
+  // Left to right, so all but the last pixel may spill a byte into the next.
+  uint8_t* px = Row + 3 * L;
+  for (; px < Row + 3 * R; px += 3) put.PutRunning(px);
+  put(px);
 }
 
 }  // namespace tessvane
