@@ -4,6 +4,7 @@
 // after each operation finds every overflow; underflow and inexact results pass.
 #include <bit>
 #include <cmath>
+#include <iterator>
 
 #include "expression.h"
 #include "expression_fast.h"
@@ -24,6 +25,13 @@ constexpr uint32_t kExactPowerBound = 4096;
 
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseNonFinite(double r) {
   RaiseFloatFault(std::isnan(r) ? TFloatFault::InvalidOperation : TFloatFault::Overflow);
+}
+
+// The fault of the first non-finite value of a fused step's operations.
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseFirstNonFinite(double first, double second, double last) {
+  if (!std::isfinite(first)) RaiseNonFinite(first);
+  if (!std::isfinite(second)) RaiseNonFinite(second);
+  RaiseNonFinite(last);
 }
 
 inline double Finite(double r) {
@@ -150,7 +158,7 @@ inline double FlipSign(double v, uint64_t mask) {
   X(kCodeSqrt) X(kCodeAbs) X(kCodeArcsin) X(kCodeArccos) X(kCodeFa)
 #define TESSVANE_FOR_INFIX(X) X('+') X('-') X('*') X('/') X('^')
 
-double RunItems(const TPostfixProgram& program, std::string& ErrorText, const TExprVariables& vars) {
+[[gnu::noinline]] double RunItems(const TPostfixProgram& program, std::string& ErrorText, const TExprVariables& vars) {
   // Each item pushes at most one value, so 256 items never overfill 256 entries.
   double stack[256];
   int sp = 0;
@@ -194,7 +202,7 @@ double RunItems(const TPostfixProgram& program, std::string& ErrorText, const TE
 
 // Runs the derived register code. Register numbers are bytes and every byte is a
 // code, so even a damaged program stays inside its 256 steps and the file of 256.
-double RunFast(const TPostfixProgram& program, std::string& ErrorText, const TExprVariables& vars) {
+[[gnu::always_inline]] inline double RunFast(const TPostfixProgram& program, std::string& ErrorText, const TExprVariables& vars) {
   double r[256];
   r[0] = vars.VarX;
   r[1] = vars.VarY;
@@ -212,13 +220,24 @@ double RunFast(const TPostfixProgram& program, std::string& ErrorText, const TEx
 // which returns acc with its sign flipped by Sign instead of going on.
 #define TESSVANE_FINAL return FlipSign(acc, op.Sign)
 #define TESSVANE_CASES(BASE, NEXT)                                                              \
-  case BASE + fast::kFail: break;                                                               \
+  case BASE + fast::kFail:                                                                      \
+  case BASE + fast::kUnused: break;                                                             \
   case BASE + fast::kEnd: return FlipSign(acc, op.Sign);                                        \
   case BASE + fast::kEndReg: return FlipSign(r[op.A], op.Sign);                                 \
   case BASE + fast::kEndK: return op.K;                                                         \
   case BASE + fast::kNeg: acc = -acc; NEXT;                                                     \
   case BASE + fast::kPowIntAcc: acc = PowInt(acc, op.N); NEXT;                                  \
+  case BASE + fast::kExpMulK: {                                                                 \
+    const double e = std::exp(acc);                                                             \
+    acc = op.K * e;                                                                             \
+    if (!std::isfinite(acc)) [[unlikely]] RaiseFirstNonFinite(e, e, acc);                       \
+    NEXT;                                                                                       \
+  }                                                                                             \
+    TESSVANE_SQR_PAIR(BASE, NEXT, 0, +) TESSVANE_SQR_PAIR(BASE, NEXT, fast::kSqrPairMinus, -)   \
+    TESSVANE_SQR_PAIR(BASE, NEXT, fast::kSqrPairNeg, +)                                         \
+    TESSVANE_SQR_PAIR(BASE, NEXT, fast::kSqrPairNeg + fast::kSqrPairMinus, -)                   \
     TESSVANE_LOAD_CASES(BASE + fast::kLoadK, NEXT, acc = op.K)                                  \
+    TESSVANE_LOAD_CASES(BASE + fast::kLoadReg, NEXT, acc = r[op.A])                             \
     TESSVANE_LOAD_CASES(BASE + fast::kLoadNeg, NEXT, acc = -r[op.A])                            \
     TESSVANE_LOAD_CASES(BASE + fast::kPowIntReg, NEXT, acc = PowInt(r[op.A], op.N))             \
     TESSVANE_UNARY_CASES(BASE, NEXT, kCodeSin) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeCos)       \
@@ -229,7 +248,21 @@ double RunFast(const TPostfixProgram& program, std::string& ErrorText, const TEx
     TESSVANE_UNARY_CASES(BASE, NEXT, kCodeArccos) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeFa)     \
     TESSVANE_BINARY_CASES(BASE, NEXT, '+') TESSVANE_BINARY_CASES(BASE, NEXT, '-')               \
     TESSVANE_BINARY_CASES(BASE, NEXT, '*') TESSVANE_BINARY_CASES(BASE, NEXT, '/')               \
-    TESSVANE_BINARY_CASES(BASE, NEXT, '^')
+    TESSVANE_BINARY_CASE(BASE, NEXT, '^', kAccReg, acc, r[op.A])                                \
+    TESSVANE_BINARY_CASE(BASE, NEXT, '^', kRegAcc, r[op.A], acc)                                \
+    TESSVANE_BINARY_CASE(BASE, NEXT, '^', kAccK, acc, op.K)                                     \
+    TESSVANE_BINARY_CASE(BASE, NEXT, '^', kKAcc, op.K, acc)
+// The squares of r[A] and r[B], the first negated with kSqrPairNeg, added or
+// subtracted. Unlike the unfused steps it leaves r[Spill] alone: the slot is
+// not read again before a spill writes it.
+#define TESSVANE_SQR_PAIR(BASE, NEXT, VARIANT, OP)                          \
+  case BASE + fast::kSqrPair + VARIANT: {                                  \
+    const double t = r[op.A] * r[op.A], u = r[op.B] * r[op.B];             \
+    const double s = ((VARIANT) & fast::kSqrPairNeg) ? -t : t;             \
+    acc = s OP u;                                                          \
+    if (!std::isfinite(acc)) [[unlikely]] RaiseFirstNonFinite(t, u, acc); \
+    NEXT;                                                                  \
+  }
 // A load form and its two spilling twins.
 #define TESSVANE_LOAD_CASES(CODE, NEXT, ...) \
   case CODE + 2:                             \
@@ -263,13 +296,15 @@ double RunFast(const TPostfixProgram& program, std::string& ErrorText, const TEx
   TESSVANE_BINARY_LOAD_CASES(BASE, NEXT, OP, kRegK, r[op.A], op.K)      \
   TESSVANE_BINARY_LOAD_CASES(BASE, NEXT, OP, kKReg, op.K, r[op.A])
   // All 256 byte values are cases, so the switch needs no range check.
-  for (const TFastOp& op : program.Fast) {
+  const TFastOp* step = program.Fast;
+  do {
+    const TFastOp& op = *step;
     switch (op.Code) {
       TESSVANE_CASES(0, continue)
       TESSVANE_CASES(fast::kFinal, TESSVANE_FINAL)
     }
     break;
-  }
+  } while (++step != std::end(program.Fast));
 #undef TESSVANE_CASES
 #undef TESSVANE_FINAL
 #undef TESSVANE_LOAD_CASES
@@ -277,6 +312,7 @@ double RunFast(const TPostfixProgram& program, std::string& ErrorText, const TEx
 #undef TESSVANE_BINARY_CASE
 #undef TESSVANE_BINARY_LOAD_CASES
 #undef TESSVANE_BINARY_CASES
+#undef TESSVANE_SQR_PAIR
   ErrorText = message;
   return 0;
 }

@@ -239,7 +239,16 @@ class TDeriver {
     Materialise(l);
     Materialise(r);
     const int first = reverse ? r : l, second = reverse ? l : r;
-    if (stack_[first].Kind == TKind::Const && stack_[second].Kind == TKind::Const) LoadConstant(first);
+    const bool noneInAcc = stack_[first].Kind != TKind::Acc && stack_[second].Kind != TKind::Acc;
+    const bool bothConst = stack_[first].Kind == TKind::Const && stack_[second].Kind == TKind::Const;
+    if (bothConst || (c == '^' && noneInAcc)) {
+      if (stack_[first].Kind == TKind::Const) {
+        LoadConstant(first);
+      } else {
+        Emit(LoadForm(kLoadReg, stack_[first].Reg));
+        IntoAcc(first);
+      }
+    }
     const TEntry& u = stack_[first];
     const TEntry& v = stack_[second];
     using enum TKind;
@@ -268,12 +277,67 @@ class TDeriver {
   bool finished_ = false;
 };
 
+int Base(const TFastOp& op) { return op.Code & (kFinal - 1); }
+
+// Fused steps for two common shapes, each a run of steps in the code: the sum or
+// difference of two squares of registers, x^2+y^2 or -x^2-y^2 and the like, and
+// K * exp(...). A fused step does the same operations in the same order; it tests
+// only its result for finiteness, which is enough, as a non-finite square makes
+// the sum or difference non-finite and an infinite exp makes K * exp infinite or
+// NaN; the fault then raised is that of the first non-finite operation.
+int FusedStep(const TFastOp* ops, int count, TFastOp& fused) {
+  const TFastOp& a = ops[0];
+  if (count >= 3 && a.Code == UnaryCode(kCodeSqr, kReg)) {
+    const TFastOp& b = ops[1];
+    const TFastOp& c = ops[2];
+    const bool spills = b.Code == UnaryCode(kCodeSqr, kReg) + 1 || b.Code == UnaryCode(kCodeSqr, kReg) + 2;
+    const bool sum = Base(c) == BinaryCode('+', kRegAcc) || Base(c) == BinaryCode('-', kRegAcc);
+    if (spills && sum && c.A == b.Spill) {
+      fused = c;
+      fused.Code = static_cast<uint8_t>(kSqrPair + (Base(c) == BinaryCode('-', kRegAcc) ? kSqrPairMinus : 0) +
+                                        (b.Code == UnaryCode(kCodeSqr, kReg) + 2 ? kSqrPairNeg : 0) +
+                                        (c.Code - Base(c)));
+      fused.A = a.A;
+      fused.B = b.A;
+      return 3;
+    }
+  }
+  if (count >= 2 && a.Code == UnaryCode(kCodeExp, kAcc)) {
+    const TFastOp& b = ops[1];
+    if (Base(b) == BinaryCode('*', kKAcc) || Base(b) == BinaryCode('*', kAccK)) {
+      fused = b;  // K * e and e * K are the same product
+      fused.Code = static_cast<uint8_t>(kExpMulK + (b.Code - Base(b)));
+      return 2;
+    }
+  }
+  return 0;
+}
+
+void Fuse(TPostfixProgram& program) {
+  int out = 0;
+  for (int i = 0; i < program.FastCount;) {
+    TFastOp fused;
+    if (const int n = FusedStep(program.Fast + i, program.FastCount - i, fused)) {
+      program.Fast[out++] = fused;
+      i += n;
+    } else {
+      program.Fast[out++] = program.Fast[i++];
+    }
+  }
+  std::fill(program.Fast + out, program.Fast + program.FastCount, TFastOp{});
+  program.FastCount = static_cast<uint16_t>(out);
+}
+
 }  // namespace
 
 void Derive(TPostfixProgram& program) {
   program.FastCount = 0;
   program.FastOtherVariables = false;
-  if (!TDeriver(program).Run()) program.FastCount = 0;
+  if (!TDeriver(program).Run()) {
+    program.FastCount = 0;
+    return;
+  }
+  Fuse(program);
 }
 
 }  // namespace tessvane::fast

@@ -24,14 +24,24 @@ enum : uint8_t {
   kEndK,        // result K
   kNeg,         // acc = -acc
   kPowIntAcc,   // acc ^ N with N whole, as IntegerPower
+  kExpMulK,     // acc = K * exp(acc): an exp step and a multiplication by K fused
+  kUnused,      // fails, as kFail
   kLoadK,       // acc = K
-  kLoadNeg = kLoadK + 3,      // acc = -r[A]
+  kLoadReg = kLoadK + 3,      // acc = r[A]
+  kLoadNeg = kLoadReg + 3,    // acc = -r[A]
   kPowIntReg = kLoadNeg + 3,  // r[A] ^ N
-  kFirstBinary = kPowIntReg + 3,
+  // Two squares and their sum or difference fused: s = r[A] * r[A], negated
+  // when kSqrPairNeg is added; acc = s + r[B] * r[B], or s - r[B] * r[B] when
+  // kSqrPairMinus is added.
+  kSqrPair = kPowIntReg + 3,
+  kSqrPairMinus = 1,
+  kSqrPairNeg = 2,
+  kFirstBinary = kSqrPair + 4,
 };
 
 // acc op r[A], r[A] op acc, acc op K, K op acc; then the load forms
-// r[A] op r[B], r[A] op K, K op r[A], each with its two spilling twins.
+// r[A] op r[B], r[A] op K, K op r[A], each with its two spilling twins. The
+// power, the last operator, has only the first four: its operand is loaded first.
 enum TBinaryForm {
   kAccReg, kRegAcc, kAccK, kKAcc,
   kRegReg, kRegK = kRegReg + 3, kKReg = kRegK + 3,
@@ -45,7 +55,7 @@ constexpr int BinaryIndex(uint8_t op) {
 constexpr uint8_t BinaryCode(uint8_t op, int form) {
   return static_cast<uint8_t>(kFirstBinary + kBinaryForms * BinaryIndex(op) + form);
 }
-inline constexpr uint8_t kFirstUnary = BinaryCode('^', kBinaryForms);
+inline constexpr uint8_t kFirstUnary = BinaryCode('^', kRegReg);
 
 // Functions 200..211; the prefix minus is folded into signs and kNeg.
 constexpr uint8_t UnaryCode(uint8_t function, int form) {
