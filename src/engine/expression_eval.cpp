@@ -217,9 +217,10 @@ inline double FlipSign(double v, uint64_t mask) {
   double acc = 0;
   const char* message = kMsgBadEvaluation;
 // Every code below fast::kFinal, and again with kFinal added for the last step,
-// which returns acc with its sign flipped by Sign instead of going on.
+// which returns acc with its sign flipped by Sign instead of going on; a final
+// kExpMulK carries its sign in K.
 #define TESSVANE_FINAL return FlipSign(acc, op.Sign)
-#define TESSVANE_CASES(BASE, NEXT)                                                              \
+#define TESSVANE_CASES(BASE, NEXT, NEXT_UNSIGNED)                                               \
   case BASE + fast::kFail:                                                                      \
   case BASE + fast::kUnused: break;                                                             \
   case BASE + fast::kEnd: return FlipSign(acc, op.Sign);                                        \
@@ -231,7 +232,7 @@ inline double FlipSign(double v, uint64_t mask) {
     const double e = std::exp(acc);                                                             \
     acc = op.K * e;                                                                             \
     if (!std::isfinite(acc)) [[unlikely]] RaiseFirstNonFinite(e, e, acc);                       \
-    NEXT;                                                                                       \
+    NEXT_UNSIGNED;                                                                              \
   }                                                                                             \
     TESSVANE_SQR_PAIR(BASE, NEXT, 0, +) TESSVANE_SQR_PAIR(BASE, NEXT, fast::kSqrPairMinus, -)   \
     TESSVANE_SQR_PAIR(BASE, NEXT, fast::kSqrPairNeg, +)                                         \
@@ -300,8 +301,8 @@ inline double FlipSign(double v, uint64_t mask) {
   do {
     const TFastOp& op = *step;
     switch (op.Code) {
-      TESSVANE_CASES(0, continue)
-      TESSVANE_CASES(fast::kFinal, TESSVANE_FINAL)
+      TESSVANE_CASES(0, continue, continue)
+      TESSVANE_CASES(fast::kFinal, TESSVANE_FINAL, return acc)
     }
     break;
   } while (++step != std::end(program.Fast));

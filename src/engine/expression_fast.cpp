@@ -307,6 +307,10 @@ int FusedStep(const TFastOp* ops, int count, TFastOp& fused) {
     if (Base(b) == BinaryCode('*', kKAcc) || Base(b) == BinaryCode('*', kAccK)) {
       fused = b;  // K * e and e * K are the same product
       fused.Code = static_cast<uint8_t>(kExpMulK + (b.Code - Base(b)));
+      if (fused.Sign != 0) {  // -(K * e) is (-K) * e, rounding being symmetric
+        fused.K = -fused.K;
+        fused.Sign = 0;
+      }
       return 2;
     }
   }

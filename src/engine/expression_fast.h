@@ -24,7 +24,8 @@ enum : uint8_t {
   kEndK,        // result K
   kNeg,         // acc = -acc
   kPowIntAcc,   // acc ^ N with N whole, as IntegerPower
-  kExpMulK,     // acc = K * exp(acc): an exp step and a multiplication by K fused
+  kExpMulK,     // acc = K * exp(acc): an exp step and a multiplication by K fused;
+                // its final twin takes the flipped sign into K and leaves Sign 0
   kUnused,      // fails, as kFail
   kLoadK,       // acc = K
   kLoadReg = kLoadK + 3,      // acc = r[A]
