@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "draw3d.h"
 #include "expression.h"
 
 namespace {
@@ -45,11 +46,12 @@ void Compiled(benchmark::State& state, const std::string& text) {
     state.SkipWithError(error.c_str());
     return;
   }
-  TExprVariables vars;
+  // Through the drawing window, as the rendering run calls it.
+  TDraw3D draw3d;
   OverGrid(state, [&](double x, double y) {
-    vars.VarX = x;
-    vars.VarY = y;
-    const double z = EvaluatePostfix(program, error, vars);
+    draw3d.VarX = x;
+    draw3d.VarY = y;
+    const double z = draw3d.EvaluatePostfix(program, error);
     if (!error.empty()) state.SkipWithError(error.c_str());
     return z;
   });

@@ -11,10 +11,6 @@ void TDraw3D::ConvertToPostfix(const std::string& Text, std::string& ErrorText,
   tessvane::ConvertToPostfix(Text, ErrorText, Program);
 }
 
-double TDraw3D::EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText) const {
-  return tessvane::EvaluatePostfix(Program, ErrorText, *this);
-}
-
 void TDraw3D::DrawTriangle3D(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color) {
   // All of the projection before the fill, so a fault in any vertex leaves the picture untouched.
   const TPoint3D P[3] = {P1, P2, P3};

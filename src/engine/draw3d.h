@@ -23,7 +23,10 @@ class TDraw3D : public TRaster, public TView, public TExprVariables {
   void SetWindow(double X1, double X2, double Y1, double Y2);
 
   void ConvertToPostfix(const std::string& Text, std::string& ErrorText, TPostfixProgram& Program) const;
-  double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText) const;
+  // Inline: the run calls it for every sampled point.
+  double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText) const {
+    return tessvane::EvaluatePostfix(Program, ErrorText, *this);
+  }
 
   TColorRGB FaceColor;
   double AlfaLight = 0, BetaLight = 0;
