@@ -84,7 +84,10 @@ class TRaster {
   static void DrawShadedSpan(uint8_t* Row, int32_t L, int32_t R);
 
   // Leftmost and rightmost edge column of each row from rowTop_ down.
-  std::vector<int32_t> rowLo_, rowHi_;
+  struct TRowExtent {
+    int32_t lo, hi;
+  };
+  std::vector<TRowExtent> rows_;
   int32_t rowTop_ = 0;
 };
 

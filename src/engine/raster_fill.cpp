@@ -86,7 +86,7 @@ void TRaster::FillTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C, TColo
   const uint32_t pattern = Color.b | uint32_t{Color.g} << 8 | uint32_t{Color.r} << 16;
   for (int32_t y = box.minY; y <= box.maxY; ++y) {
     uint8_t* row = Image.ScanLine(y);
-    const int32_t lo = rowLo_[y - box.minY], hi = rowHi_[y - box.minY];
+    const auto [lo, hi] = rows_[static_cast<std::size_t>(y - box.minY)];
     int32_t L = lo, R = hi;
     if (MayHoldMark(row + 3 * box.minX, row + 3 * (box.maxX + 1), begin, end)) [[unlikely]] {
       const bool edged = lo <= hi;
@@ -121,7 +121,7 @@ void TRaster::FillShadedTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C,
   DrawShadedEdge(B, C, ColorB, ColorC);
   DrawShadedEdge(A, C, ColorA, ColorC);
   for (int32_t y = box.minY; y <= box.maxY; ++y) {
-    const int32_t L = rowLo_[y - box.minY], R = rowHi_[y - box.minY];
+    const auto [L, R] = rows_[static_cast<std::size_t>(y - box.minY)];
     // A one-pixel span would rewrite the colour it reads there.
     if (L >= R) continue;
     DrawShadedSpan(Image.ScanLine(y), L, R);

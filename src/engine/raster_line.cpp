@@ -177,20 +177,21 @@ struct ShadedPut {
 };
 
 // Widens the recorded extent of the pixel's row.
+template <class Extent>
 struct RowPut {
-  int32_t* lo;
-  int32_t* hi;
+  Extent* rows;
   int32_t top;
   void operator()(uint8_t*, int32_t x, int32_t y) const {
-    const int32_t k = y - top;
-    lo[k] = std::min(lo[k], x);
-    hi[k] = std::max(hi[k], x);
+    Extent& r = rows[y - top];
+    r.lo = std::min(r.lo, x);
+    r.hi = std::max(r.hi, x);
   }
 };
 
+template <class Extent>
 struct ShadedRowPut {
   ShadedPut shade;
-  RowPut rows;
+  RowPut<Extent> rows;
   void operator()(uint8_t* px, int32_t x, int32_t y) {
     shade(px);
     rows(px, x, y);
@@ -230,18 +231,14 @@ void TRaster::DrawShadedLine(TScreenPoint P1, TScreenPoint P2, TColorRGB Color1,
 
 void TRaster::StartEdgeRows(int32_t Top, int32_t Bottom) {
   const std::size_t rows = static_cast<std::size_t>(Bottom - Top + 1);
-  if (rowLo_.size() < rows) {
-    rowLo_.resize(rows);
-    rowHi_.resize(rows);
-  }
-  std::fill_n(rowLo_.begin(), rows, INT32_MAX);
-  std::fill_n(rowHi_.begin(), rows, INT32_MIN);
+  if (rows_.size() < rows) rows_.resize(rows);
+  for (std::size_t k = 0; k < rows; ++k) rows_[k] = {INT32_MAX, INT32_MIN};
   rowTop_ = Top;
 }
 
 void TRaster::RecordEdge(TScreenPoint P1, TScreenPoint P2) {
   if (P2.x < P1.x) std::swap(P1, P2);
-  RowPut put{rowLo_.data(), rowHi_.data(), rowTop_};
+  RowPut<TRowExtent> put{rows_.data(), rowTop_};
   Walk(Image, P1, P2, put);
 }
 
@@ -250,7 +247,7 @@ void TRaster::DrawShadedEdge(TScreenPoint P1, TScreenPoint P2, TColorRGB Color1,
     std::swap(P1, P2);
     std::swap(Color1, Color2);
   }
-  ShadedRowPut put{ShadedPut(Color1, Color2, Pixels(P1, P2)), RowPut{rowLo_.data(), rowHi_.data(), rowTop_}};
+  ShadedRowPut<TRowExtent> put{ShadedPut(Color1, Color2, Pixels(P1, P2)), {rows_.data(), rowTop_}};
   Walk(Image, P1, P2, put);
 }
 
