@@ -167,6 +167,51 @@ TEST(ExpressionEval, NegationsKeepSignedZeros) {
   });
 }
 
+// Two squares summed and K * exp(...) each run as one step that tests only its
+// result; values, signs of zeros and the fault of the first non-finite
+// operation must still be those of the items one by one. Steps counts the
+// register steps, to show that the shape was fused.
+TEST(ExpressionEval, FusedStepsKeepValuesAndFaults) {
+  ExpectValues({
+      {"x^2+y^2", 3, 4, 25},
+      {"sqr(x)-sqr(y)", 2, 3, -5},
+      {"-x^2-y^2", 0, 0, -0.0},
+      {"-x^2+y^2", 0, 0, 0.0},
+      {"-(x^2+y^2)", 0, 0, -0.0},
+      {"-0*exp(2*x)", 1, 0, -0.0},
+      {"exp(2*x)*(-3)", 0, 0, -3},
+      {"5*exp(2*x)", -1000, 0, 0},
+      {"1000000*exp(x^2-y^2)", 26, 0, 1000000 * std::exp(676.0)},
+  });
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    std::string text;
+    double x, y;
+    const char* fault;
+    int steps;
+  } cases[] = {
+      {"x^2-y^2", 1e200, 1e200, kOverflow, 1},  // not the invalid inf - inf that follows
+      {"-x^2-y^2", 1, 1e200, kOverflow, 1},
+      {"x^2+y^2", nan, 1e200, kInvalid, 1},
+      {"x^2+y^2", 1e200, nan, kOverflow, 1},
+      {"0*exp(2*x)", 500, 0, kOverflow, 2},  // not the invalid 0 * inf that follows
+      {"-4*exp(2*x)", 500, 0, kOverflow, 2},
+      {"exp(2*x)*1000000", 354, 0, kOverflow, 2},
+      {"-4*exp(-x^2-y^2)", 1e200, 0, kOverflow, 2},  // not exp(-inf), which is 0
+      {"-4*exp(-x^2-y^2)", 0, nan, kInvalid, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TPostfixProgram program;
+    std::string error;
+    ConvertToPostfix(c.text, error, program);
+    EXPECT_EQ(program.FastCount, c.steps);
+    const TOutcome o = RunBothWays(program, TExprVariables{.VarX = c.x, .VarY = c.y});
+    EXPECT_EQ(o.fault, c.fault);
+    EXPECT_EQ(o.message, "");
+  }
+}
+
 TEST(ExpressionEval, Thresholds) {
   const double tiny = 1e-15;
   const double below = std::nextafter(tiny, 0.0);
