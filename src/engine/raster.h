@@ -77,11 +77,17 @@ class TRaster {
   // The fills find each row's span as the outermost pixels of the three edges
   // in that row, recorded while the edges are walked (raster_line.cpp), rather
   // than by drawing and searching marks.
-  void StartEdgeRows(int32_t Top, int32_t Bottom);
+  void StartEdgeRows(int32_t Top, int32_t Bottom) {
+    const std::size_t rows = static_cast<std::size_t>(Bottom - Top + 1);
+    if (rows_.size() < rows) rows_.resize(rows);
+    for (std::size_t k = 0; k < rows; ++k) rows_[k] = {INT32_MAX, INT32_MIN};
+    rowTop_ = Top;
+    rowCount_ = rows;
+  }
   void RecordEdge(TScreenPoint P1, TScreenPoint P2);  // within Image; the row extents only
   void DrawShadedEdge(TScreenPoint P1, TScreenPoint P2, TColorRGB Color1, TColorRGB Color2);
-  // DrawShadedLine from (L, y) to (R, y) with the colours found there, on the row's bytes.
-  static void DrawShadedSpan(uint8_t* Row, int32_t L, int32_t R);
+  // For each recorded row, DrawShadedLine from (L, y) to (R, y) with the colours found there.
+  void DrawShadedSpans();
 
   // Leftmost and rightmost edge column of each row from rowTop_ down.
   struct TRowExtent {
@@ -89,6 +95,7 @@ class TRaster {
   };
   std::vector<TRowExtent> rows_;
   int32_t rowTop_ = 0;
+  std::size_t rowCount_ = 0;
 };
 
 }  // namespace tessvane

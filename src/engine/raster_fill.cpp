@@ -120,12 +120,7 @@ void TRaster::FillShadedTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C,
   DrawShadedEdge(A, B, ColorA, ColorB);
   DrawShadedEdge(B, C, ColorB, ColorC);
   DrawShadedEdge(A, C, ColorA, ColorC);
-  for (int32_t y = box.minY; y <= box.maxY; ++y) {
-    const auto [L, R] = rows_[static_cast<std::size_t>(y - box.minY)];
-    // A one-pixel span would rewrite the colour it reads there.
-    if (L >= R) continue;
-    DrawShadedSpan(Image.ScanLine(y), L, R);
-  }
+  DrawShadedSpans();
 }
 
 }  // namespace tessvane

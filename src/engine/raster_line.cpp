@@ -229,13 +229,6 @@ void TRaster::DrawShadedLine(TScreenPoint P1, TScreenPoint P2, TColorRGB Color1,
   Walk(Image, P1, P2, put);
 }
 
-void TRaster::StartEdgeRows(int32_t Top, int32_t Bottom) {
-  const std::size_t rows = static_cast<std::size_t>(Bottom - Top + 1);
-  if (rows_.size() < rows) rows_.resize(rows);
-  for (std::size_t k = 0; k < rows; ++k) rows_[k] = {INT32_MAX, INT32_MIN};
-  rowTop_ = Top;
-}
-
 void TRaster::RecordEdge(TScreenPoint P1, TScreenPoint P2) {
   if (P2.x < P1.x) std::swap(P1, P2);
   RowPut<TRowExtent> put{rows_.data(), rowTop_};
@@ -251,14 +244,20 @@ void TRaster::DrawShadedEdge(TScreenPoint P1, TScreenPoint P2, TColorRGB Color1,
   Walk(Image, P1, P2, put);
 }
 
-void TRaster::DrawShadedSpan(uint8_t* Row, int32_t L, int32_t R) {
-  const uint8_t* l = Row + 3 * L;
-  const uint8_t* r = Row + 3 * R;
-  ShadedPut put({l[2], l[1], l[0]}, {r[2], r[1], r[0]}, R - L);
-  // Left to right, so all but the last pixel may spill a byte into the next.
-  uint8_t* px = Row + 3 * L;
-  for (; px < Row + 3 * R; px += 3) put.PutRunning(px);
-  put(px);
+void TRaster::DrawShadedSpans() {
+  for (std::size_t k = 0; k < rowCount_; ++k) {
+    const auto [L, R] = rows_[k];
+    // A one-pixel span would rewrite the colour it reads there.
+    if (L >= R) continue;
+    uint8_t* row = Image.ScanLine(rowTop_ + static_cast<int32_t>(k));
+    const uint8_t* l = row + 3 * L;
+    const uint8_t* r = row + 3 * R;
+    ShadedPut put({l[2], l[1], l[0]}, {r[2], r[1], r[0]}, R - L);
+    // Left to right, so all but the last pixel may spill a byte into the next.
+    uint8_t* px = row + 3 * L;
+    for (; px < row + 3 * R; px += 3) put.PutRunning(px);
+    put(px);
+  }
 }
 
 }  // namespace tessvane
