@@ -125,16 +125,17 @@ struct FlatPut {
 struct ShadedPut {
 #if defined(__SSE2__)
   __m128 acc, inc;
-  // Blue, green, red, 0 as exact floats.
-  static __m128 Lanes(TColorRGB c) {
-    const uint32_t bgr = c.b | uint32_t{c.g} << 8 | uint32_t{c.r} << 16;
+  static uint32_t Packed(TColorRGB c) { return c.b | uint32_t{c.g} << 8 | uint32_t{c.r} << 16; }
+  // The bytes blue, green, red, 0 as exact floats.
+  static __m128 Lanes(uint32_t bgr) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(bgr));
     return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
   }
-  ShadedPut(TColorRGB c1, TColorRGB c2, int32_t n) : acc(Lanes(c1)), inc(_mm_setzero_ps()) {
+  ShadedPut(TColorRGB c1, TColorRGB c2, int32_t n) : ShadedPut(Packed(c1), Packed(c2), n) {}
+  ShadedPut(uint32_t bgr1, uint32_t bgr2, int32_t n) : acc(Lanes(bgr1)), inc(_mm_setzero_ps()) {
     // A single pixel takes Color1 and needs no increments.
-    if (n > 0) inc = _mm_div_ps(_mm_sub_ps(Lanes(c2), acc), _mm_set1_ps(static_cast<float>(n)));
+    if (n > 0) inc = _mm_div_ps(_mm_sub_ps(Lanes(bgr2), acc), _mm_set1_ps(static_cast<float>(n)));
   }
   // The current colour as the bytes blue, green, red, 0; then the next step.
   uint32_t Next() {
@@ -250,9 +251,18 @@ void TRaster::DrawShadedSpans() {
     // A one-pixel span would rewrite the colour it reads there.
     if (L >= R) continue;
     uint8_t* row = Image.ScanLine(rowTop_ + static_cast<int32_t>(k));
+#if defined(__SSE2__)
+    // Both ends as bytes blue, green, red, 0, by four-byte reads that stay
+    // inside the span (L < R): from L's first byte, and ending at R's last.
+    uint32_t bgrL, bgrR;
+    std::memcpy(&bgrL, row + 3 * L, 4);
+    std::memcpy(&bgrR, row + 3 * R - 1, 4);
+    ShadedPut put(bgrL & 0xFFFFFFu, bgrR >> 8, R - L);
+#else
     const uint8_t* l = row + 3 * L;
     const uint8_t* r = row + 3 * R;
-    ShadedPut put({l[2], l[1], l[0]}, {r[2], r[1], r[0]}, R - L);
+    ShadedPut put(TColorRGB{l[2], l[1], l[0]}, TColorRGB{r[2], r[1], r[0]}, R - L);
+#endif
     // Left to right, so all but the last pixel may spill a byte into the next.
     uint8_t* px = row + 3 * L;
     for (; px < row + 3 * R; px += 3) put.PutRunning(px);
