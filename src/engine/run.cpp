@@ -88,6 +88,7 @@ class TRun {
   TRunOutcome Sample();
   void DrawShaded();
   void DrawShadedCell(int32_t i, int32_t j);
+  TColorRGB CornerShade(int32_t i, int32_t j, bool front);
   double Evaluate() { return d_.EvaluatePostfix(program_, errorText_); }
   void EndFirstPass() {
     if (!firstPassEnded_) host_.FirstPassEnded();
@@ -103,6 +104,13 @@ class TRun {
   std::string errorText_;
   bool firstPassEnded_ = false;
   int32_t nX_ = 0, nY_ = 0;
+  // The shade of each grid cell's normal on either side, worked out on first
+  // use: the shaded pass asks for most of them four times.
+  struct TShadeMemo {
+    TColorRGB Color[2];
+    bool Known[2] = {false, false};
+  };
+  std::vector<TShadeMemo> shadeMemo_;
 };
 
 TRunOutcome TRun::Run(const TPanelTexts& texts) {
@@ -294,16 +302,29 @@ void TRun::DrawShadedCell(int32_t i, int32_t j) {
   const bool front = cell.Facing > 0;
   d_.FaceColor = front ? kFrontColor : kBackColor;
   // Each corner takes the normal of the cell that begins there, on this cell's base colour.
-  const TColorRGB c1 = Shade(d_.FaceColor, front, cell.Normal, d_.Light);
-  const TColorRGB c2 = Shade(d_.FaceColor, front, s_.Cell(i + 1, j).Normal, d_.Light);
-  const TColorRGB c3 = Shade(d_.FaceColor, front, s_.Cell(i + 1, j + 1).Normal, d_.Light);
-  const TColorRGB c4 = Shade(d_.FaceColor, front, s_.Cell(i, j + 1).Normal, d_.Light);
+  const TColorRGB c1 = CornerShade(i, j, front);
+  const TColorRGB c2 = CornerShade(i + 1, j, front);
+  const TColorRGB c3 = CornerShade(i + 1, j + 1, front);
+  const TColorRGB c4 = CornerShade(i, j + 1, front);
   d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c1, c2, c3);
   d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c3, c4, c1);
 }
 
+// Shade is a function of the normal, the side and the light alone, so a
+// remembered result is the one it would give again; a fault comes at the
+// first use, where it came before.
+TColorRGB TRun::CornerShade(int32_t i, int32_t j, bool front) {
+  TShadeMemo& memo = shadeMemo_[static_cast<std::size_t>(&s_.Cell(i, j) - s_.Grid.data())];
+  if (!memo.Known[front]) {
+    memo.Color[front] = Shade(front ? kFrontColor : kBackColor, front, s_.Cell(i, j).Normal, d_.Light);
+    memo.Known[front] = true;
+  }
+  return memo.Color[front];
+}
+
 void TRun::DrawShaded() {
   if (nY_ < 1) return;
+  shadeMemo_.assign(s_.Grid.size(), TShadeMemo{});
   if (!options_.FarToNear) {
     for (int32_t j = 0; j < nY_; ++j) {
       for (int32_t i = 0; i < nX_; ++i) DrawShadedCell(i, j);
