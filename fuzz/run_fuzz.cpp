@@ -1,6 +1,7 @@
 // Whole headless rendering runs. The bytes are the panel's sixteen texts,
 // separated by newlines, in the order of TPanelTexts; missing texts keep their
-// defaults, and anything after a seventeenth newline asks for far-to-near drawing. A run must not crash or hang, must leave MemoryImage white, and must
+// defaults. After a sixteenth newline, an 'f' asks for far-to-near drawing and a
+// 'y' first derives Y2 from X1, X2 and Y1, as leaving a scale edit does. A run must not crash or hang, must leave MemoryImage white, and must
 // end either completed without a message or with exactly one message through
 // the host that matches its outcome. Anything else traps.
 #include <cstddef>
@@ -45,7 +46,7 @@ struct TCountingHost : TRunHost {
   std::string message;
 };
 
-TPanelTexts SplitTexts(const uint8_t* data, size_t size, bool& farToNear) {
+TPanelTexts SplitTexts(const uint8_t* data, size_t size, std::string& rest) {
   TPanelTexts t;
   std::string* fields[] = {&t.X1,      &t.X2,      &t.Y1,      &t.Y2,   &t.SegmX, &t.SegmY,
                            &t.BoundX1, &t.BoundX2, &t.BoundY1, &t.BoundY2, &t.Alfa, &t.Beta,
@@ -59,7 +60,7 @@ TPanelTexts SplitTexts(const uint8_t* data, size_t size, bool& farToNear) {
     field->assign(p, stop);
     p = stop + 1;
   }
-  farToNear = p < end;
+  if (p < end) rest.assign(p, end);
   return t;
 }
 
@@ -117,17 +118,24 @@ bool IsFaultText(const std::string& m) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  bool farToNear = false;
-  const TPanelTexts texts = SplitTexts(data, size, farToNear);
-  if (TooLong(texts)) return -1;  // not added to the corpus
-
+  std::string rest;
+  TPanelTexts texts = SplitTexts(data, size, rest);
   static TDraw3D draw3d;
   draw3d = FreshWindow();  // copies into the buffers of the last run, no allocation
+  if (rest.find('y') != std::string::npos) {
+    try {
+      texts.Y2 = SetY2(texts.X1, texts.X2, texts.Y1, 500, 500, draw3d);
+      Check(!texts.Y2.empty());
+    } catch (const FloatingPointError& e) {
+      Check(IsFaultText(e.what()));
+    }
+  }
+  if (TooLong(texts)) return -1;  // not added to the corpus
   TRunState state;
   TCountingHost host;
   TRunOptions options;
   options.PauseMilliseconds = 0;
-  options.FarToNear = farToNear;
+  options.FarToNear = rest.find('f') != std::string::npos;
 
   const TRunOutcome outcome = RenderRun(texts, draw3d, state, host, options);
 
