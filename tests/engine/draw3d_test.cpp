@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fp_error.h"
+#include "test_support.h"
 
 namespace tessvane {
 namespace {
@@ -18,15 +19,7 @@ std::vector<uint8_t> Bytes(const TBitmap24& bitmap) {
   return {bits, bits + bitmap.Stride() * bitmap.Height()};
 }
 
-template <class F>
-std::string FaultText(F f) {
-  try {
-    f();
-  } catch (const FloatingPointError& e) {
-    return e.what();
-  }
-  return "";
-}
+using testing_support::FaultText;
 
 // A 16 x 12 picture seen straight down the z axis: (x, y, z) lands on column x, row 12 - y.
 class ProjectedTriangle : public testing::Test {

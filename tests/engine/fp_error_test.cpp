@@ -1,4 +1,5 @@
 #include "fp_error.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-template <class F>
-std::string FaultText(F f) {
-  try {
-    f();
-  } catch (const FloatingPointError& e) {
-    return e.what();
-  }
-  return "";
-}
+using testing_support::FaultText;
 
 const std::string kOverflow = "Floating point overflow";
 const std::string kDivision = "Floating point division by zero";

@@ -5,19 +5,12 @@
 #include <string>
 
 #include "fp_error.h"
+#include "test_support.h"
 
 namespace tessvane {
 namespace {
 
-template <class F>
-std::string FaultText(F f) {
-  try {
-    f();
-  } catch (const FloatingPointError& e) {
-    return e.what();
-  }
-  return "";
-}
+using testing_support::FaultText;
 
 class ParameterIntake : public testing::Test {
  protected:

@@ -6,19 +6,12 @@
 #include <string>
 
 #include "fp_error.h"
+#include "test_support.h"
 
 namespace tessvane {
 namespace {
 
-template <class F>
-std::string FaultText(F f) {
-  try {
-    f();
-  } catch (const FloatingPointError& e) {
-    return e.what();
-  }
-  return "";
-}
+using testing_support::FaultText;
 
 TEST(NumberText, LenientConversion) {
   struct Case {

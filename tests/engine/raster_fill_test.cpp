@@ -8,23 +8,14 @@
 #include <vector>
 
 #include "raster.h"
+#include "test_support.h"
 
 namespace tessvane {
 namespace {
 
 constexpr TColorRGB kBackground{255, 255, 230};
 
-struct Px {
-  int32_t x, y;
-  int r, g, b;
-  friend bool operator==(const Px&, const Px&) = default;
-  friend bool operator<(const Px& a, const Px& c) {
-    return std::tie(a.y, a.x, a.r, a.g, a.b) < std::tie(c.y, c.x, c.r, c.g, c.b);
-  }
-  friend void PrintTo(const Px& p, std::ostream* os) {
-    *os << "(" << p.x << "," << p.y << ")=[" << p.r << "," << p.g << "," << p.b << "]";
-  }
-};
+using testing_support::Px;
 
 // Every pixel that differs from `bg`, row by row, read from the bytes (blue, green, red).
 std::vector<Px> Painted(const TBitmap24& bmp, TColorRGB bg) {

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "fp_error.h"
+#include "test_support.h"
 
 namespace tessvane {
 namespace {
@@ -14,15 +15,7 @@ namespace {
 constexpr double kDeg = std::numbers::pi / 180;
 
 // Runs f and returns the text of the FloatingPointError it raises ("" if none).
-template <class F>
-std::string FaultText(F f) {
-  try {
-    f();
-  } catch (const FloatingPointError& e) {
-    return e.what();
-  }
-  return "";
-}
+using testing_support::FaultText;
 
 void ExpectPoint(TPoint3D p, TPoint3D expected, double tol) {
   EXPECT_NEAR(p.x, expected.x, tol);
