@@ -23,50 +23,52 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
   PutBigEndian(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(size + 4))));
 }
 
-// Rows as PNG wants them: a filter byte, then red, green, blue per pixel. The
+// One row as PNG wants it: a filter byte, then red, green, blue per pixel. The
 // "Sub" filter turns the runs of equal colour of a drawn surface into zeros.
-std::vector<uint8_t> FilteredRows(const TBitmap24& b) {
-  const std::size_t rowBytes = static_cast<std::size_t>(b.Width()) * 3;
-  std::vector<uint8_t> rows((rowBytes + 1) * static_cast<std::size_t>(b.Height()));
-  uint8_t* out = rows.data();
-  for (int32_t y = 0; y < b.Height(); ++y) {
-    const uint8_t* bgr = b.ScanLine(y);
-    *out++ = 1;
-    uint8_t r = 0, g = 0, bl = 0;
-    for (int32_t x = 0; x < b.Width(); ++x, bgr += 3) {
-      *out++ = static_cast<uint8_t>(bgr[2] - r);
-      *out++ = static_cast<uint8_t>(bgr[1] - g);
-      *out++ = static_cast<uint8_t>(bgr[0] - bl);
-      r = bgr[2];
-      g = bgr[1];
-      bl = bgr[0];
-    }
+void FilterRow(const uint8_t* bgr, int32_t width, uint8_t* out) {
+  *out++ = 1;
+  uint8_t r = 0, g = 0, b = 0;
+  for (int32_t x = 0; x < width; ++x, bgr += 3) {
+    *out++ = static_cast<uint8_t>(bgr[2] - r);
+    *out++ = static_cast<uint8_t>(bgr[1] - g);
+    *out++ = static_cast<uint8_t>(bgr[0] - b);
+    r = bgr[2];
+    g = bgr[1];
+    b = bgr[0];
   }
-  return rows;
 }
 
-// Run-length deflate: after the Sub filter a drawn picture is mostly runs of
+// Run-length deflate of the filtered rows, one row at a time, so no copy of the
+// whole picture is made: after the Sub filter a drawn picture is mostly runs of
 // zeros, which it packs nearly as well as the full search, several times faster.
-bool Deflate(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
+bool Deflate(const TBitmap24& b, std::vector<uint8_t>& out) {
   z_stream z{};
   if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return false;
-  out.resize(deflateBound(&z, static_cast<uLong>(in.size())));
-  z.next_in = const_cast<Bytef*>(in.data());
-  z.avail_in = static_cast<uInt>(in.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
-  out.resize(z.total_out);
+  std::vector<uint8_t> row(static_cast<std::size_t>(b.Width()) * 3 + 1);
+  uint8_t chunk[16384];
+  bool ok = true;
+  for (int32_t y = 0; ok && y < b.Height(); ++y) {
+    FilterRow(b.ScanLine(y), b.Width(), row.data());
+    z.next_in = row.data();
+    z.avail_in = static_cast<uInt>(row.size());
+    const int flush = y + 1 == b.Height() ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      z.next_out = chunk;
+      z.avail_out = sizeof chunk;
+      const int status = deflate(&z, flush);
+      ok = status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR;
+      out.insert(out.end(), chunk, chunk + (sizeof chunk - z.avail_out));
+    } while (ok && z.avail_out == 0);
+  }
   deflateEnd(&z);
-  return done;
+  return ok && z.avail_in == 0;
 }
 
 }  // namespace
 
 bool WritePng(const TBitmap24& Bitmap, const std::string& Path, std::string& Reason) {
-  const std::vector<uint8_t> rows = FilteredRows(Bitmap);
   std::vector<uint8_t> packed;
-  if (!Deflate(rows, packed)) {
+  if (!Deflate(Bitmap, packed)) {
     Reason = "cannot compress the picture";
     return false;
   }
