@@ -1,9 +1,12 @@
 #include "control_panel.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,7 +100,12 @@ QLabel* TControl_Panel::AddStatic(const char* name, int left, int top, int width
   auto* label = new QLabel(caption, this);
   label->setObjectName(name);
   label->setGeometry(left, top, width, 20);
-  label->setFont(PanelFont(pixelHeight));
+  // A stand-in face is often wider than the narrow original: narrow it, at the
+  // same height, until the caption fits its place instead of being cut off.
+  QFont font = PanelFont(pixelHeight);
+  const int advance = QFontMetrics(font).horizontalAdvance(label->text());
+  if (advance > width) font.setStretch(std::max(50, width * 100 / advance));
+  label->setFont(font);
   label->setFocusPolicy(Qt::NoFocus);
   return label;
 }
