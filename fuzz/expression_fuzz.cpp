@@ -1,7 +1,8 @@
-// Bytes in as the text of f(x, y): compile, then evaluate at a few points.
+// Bytes in as the text of f(x, y): scan tokens, compile, evaluate at a few points.
 // Every outcome must be a finite value with an empty ErrorText, one of the
 // engine's messages, or FloatingPointError; and the derived register code must
 // agree bit for bit with running the items one by one. Anything else traps.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -70,10 +71,32 @@ constexpr double kPoints[][2] = {
 
 TPostfixProgram program, itemsOnly;
 
+// A token read anywhere lies inside the text; a number is finite and not negative.
+void CheckTokens(const std::string& text) {
+  const int last = static_cast<int>(std::min<std::size_t>(text.size(), 256)) + 1;
+  for (int position = -1; position <= last; ++position) {
+    double value = -1;
+    int length = -1;
+    char kind = 0;
+    try {
+      const bool read = ScanToken(text, position, value, length, kind);
+      Check(read == (position >= 1 && static_cast<std::size_t>(position) <= text.size()));
+      const bool number = read && ((text[position - 1] >= '0' && text[position - 1] <= '9') || text[position - 1] == '.');
+      if (read) Check(number ? kind == '$' || kind == '#' : kind == text[position - 1]);
+      if (number && kind == '$')
+        Check(length >= 1 && position - 1 + static_cast<std::size_t>(length) <= text.size() && std::isfinite(value) &&
+              value >= 0);
+    } catch (const FloatingPointError& e) {
+      Check(e.Fault() == TFloatFault::Overflow);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
+  CheckTokens(text);
   std::string error;
   try {
     ConvertToPostfix(text, error, program);
