@@ -1,6 +1,7 @@
 #include "control_panel.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QApplication>
 #include <QClipboard>
@@ -92,6 +93,7 @@ QLineEdit* TControl_Panel::AddEdit(const char* name, int left, int top, int widt
   auto* edit = new QLineEdit(QString::fromUtf8(text), this);
   edit->setObjectName(name);
   edit->setGeometry(left, top, width, 21);
+  edit->setMaxLength(std::numeric_limits<int>::max());  // the edits take text of any length
   return edit;
 }
 

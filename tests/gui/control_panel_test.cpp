@@ -59,6 +59,9 @@ void ControlPanelTest::StartsWithEveryDefault() {
   QVERIFY(!panel.EditY2->isEnabled());
   for (QLineEdit* edit : panel.findChildren<QLineEdit*>()) {
     if (edit != panel.EditY2) QVERIFY2(edit->isEnabled(), qPrintable(edit->objectName()));
+    // No length limit: a long function text must reach the engine whole.
+    edit->setText(QString(100000, QChar('1')));
+    QCOMPARE(edit->text().size(), 100000);
   }
   QCOMPARE(panel.Start_Button->text(), QString("Start"));
   QCOMPARE(panel.Exit_Button->text(), QString("Exit"));
