@@ -1,14 +1,14 @@
 // Nanoseconds per evaluation of two formulas over a grid of points: the compiled
 // program, muparser's bytecode on the same formulas, and plain C++ as the floor.
-#include <benchmark/benchmark.h>
-#include <muParser.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "draw3d.h"
-#include "expression.h"
+#include <benchmark/benchmark.h>
+#include <muParser.h>
+
+#include "engine/draw3d.h"
+#include "engine/expression.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ void OverGrid(benchmark::State& state, F&& f) {
   };
   std::vector<TPoint> points;
   for (int i = 0; i < kColumns; ++i) {
-    for (int j = 0; j < kRows; ++j) points.push_back({-2 + 4.0 * i / (kColumns - 1), -2 + 4.0 * j / (kRows - 1)});
+    for (int j = 0; j < kRows; ++j)
+      points.push_back({-2 + 4.0 * i / (kColumns - 1), -2 + 4.0 * j / (kRows - 1)});
   }
   for (auto _ : state) {
     double sum = 0;
@@ -33,9 +34,9 @@ void OverGrid(benchmark::State& state, F&& f) {
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kColumns * kRows);
-  state.counters["ns_per_eval"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kColumns * kRows,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_eval"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kColumns * kRows,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void Compiled(benchmark::State& state, const std::string& text) {

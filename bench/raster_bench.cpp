@@ -1,13 +1,13 @@
 // Fill throughput of the raster engine and the cost of clearing the picture,
 // beside a plain memset of the same bytes as the floor.
-#include <benchmark/benchmark.h>
-
 #include <array>
 #include <cstring>
 #include <random>
 #include <vector>
 
-#include "raster.h"
+#include <benchmark/benchmark.h>
+
+#include "engine/raster.h"
 
 namespace tessvane {
 namespace {
@@ -70,24 +70,23 @@ void FillFlat(benchmark::State& state) {
     for (const TTriangle& t : w.triangles) r.FillTriangle(t.v[0], t.v[1], t.v[2], t.a);
     benchmark::DoNotOptimize(r.Image.Bits());
   }
-  state.counters["pixels"] = benchmark::Counter(double(w.pixels) * double(state.iterations()),
-                                                benchmark::Counter::kIsRate);
-  state.counters["triangles"] = benchmark::Counter(
-      double(w.triangles.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["pixels"] =
+      benchmark::Counter(double(w.pixels) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["triangles"] = benchmark::Counter(double(w.triangles.size()) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
 }
 
 void FillShaded(benchmark::State& state) {
   const TWorkload w = MakeWorkload(static_cast<int32_t>(state.range(0)));
   TRaster r = MakeRaster();
   for (auto _ : state) {
-    for (const TTriangle& t : w.triangles)
-      r.FillShadedTriangle(t.v[0], t.v[1], t.v[2], t.a, t.b, t.c);
+    for (const TTriangle& t : w.triangles) r.FillShadedTriangle(t.v[0], t.v[1], t.v[2], t.a, t.b, t.c);
     benchmark::DoNotOptimize(r.Image.Bits());
   }
-  state.counters["pixels"] = benchmark::Counter(double(w.pixels) * double(state.iterations()),
-                                                benchmark::Counter::kIsRate);
-  state.counters["triangles"] = benchmark::Counter(
-      double(w.triangles.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["pixels"] =
+      benchmark::Counter(double(w.pixels) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["triangles"] = benchmark::Counter(double(w.triangles.size()) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
 }
 
 // Arg 0 is the mix of sizes; the others one size class alone.

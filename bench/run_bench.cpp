@@ -1,9 +1,9 @@
 // A whole rendering run in-process, without the pause, as Start would draw it.
-#include <benchmark/benchmark.h>
-
 #include <string>
 
-#include "run.h"
+#include <benchmark/benchmark.h>
+
+#include "engine/run.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ void RunWith(benchmark::State& state, TPanelTexts texts, bool farToNear = false)
   }
   const double cells = static_cast<double>(runState.GridColumns) * runState.GridRows;
   state.counters["cells"] = cells;
-  state.counters["ns_per_cell"] = benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate |
-                                                                benchmark::Counter::kInvert);
+  state.counters["ns_per_cell"] =
+      benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_RunDefault(benchmark::State& state) { RunWith(state, TPanelTexts{}); }
@@ -43,7 +43,11 @@ void BM_RunSegments(benchmark::State& state) {
   texts.SegmY = std::to_string(state.range(1));
   RunWith(state, texts);
 }
-BENCHMARK(BM_RunSegments)->Args({10, 10})->Args({30, 30})->Args({99, 99})->Args({99, 100})
+BENCHMARK(BM_RunSegments)
+    ->Args({10, 10})
+    ->Args({30, 30})
+    ->Args({99, 99})
+    ->Args({99, 100})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "expression.h"
-#include "fp_error.h"
+#include "engine/expression.h"
+#include "engine/fp_error.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ void Check(bool ok) {
 bool IsCompileMessage(const std::string& m) { return m == kMsgBadExpression || m == kMsgBadNumber; }
 
 bool IsEvaluationMessage(const std::string& m) {
-  for (const char* known : {kMsgBadEvaluation, kMsgDivisionByZero, kMsgBadLogarithm, kMsgUndefinedTangent,
-                            kMsgNegativeRoot, kMsgBadArcsin, kMsgBadArccos, kMsgBadFactorial,
-                            kMsgBadPowerBase})
+  for (const char* known :
+       {kMsgBadEvaluation, kMsgDivisionByZero, kMsgBadLogarithm, kMsgUndefinedTangent, kMsgNegativeRoot,
+        kMsgBadArcsin, kMsgBadArccos, kMsgBadFactorial, kMsgBadPowerBase})
     if (m == known) return true;
   return false;
 }
@@ -81,11 +81,12 @@ void CheckTokens(const std::string& text) {
     try {
       const bool read = ScanToken(text, position, value, length, kind);
       Check(read == (position >= 1 && static_cast<std::size_t>(position) <= text.size()));
-      const bool number = read && ((text[position - 1] >= '0' && text[position - 1] <= '9') || text[position - 1] == '.');
+      const bool number =
+          read && ((text[position - 1] >= '0' && text[position - 1] <= '9') || text[position - 1] == '.');
       if (read) Check(number ? kind == '$' || kind == '#' : kind == text[position - 1]);
       if (number && kind == '$')
-        Check(length >= 1 && position - 1 + static_cast<std::size_t>(length) <= text.size() && std::isfinite(value) &&
-              value >= 0);
+        Check(length >= 1 && position - 1 + static_cast<std::size_t>(length) <= text.size() &&
+              std::isfinite(value) && value >= 0);
     } catch (const FloatingPointError& e) {
       Check(e.Fault() == TFloatFault::Overflow);
     }

@@ -1,18 +1,18 @@
 // Whole headless rendering runs. The bytes are the panel's sixteen texts,
 // separated by newlines, in the order of TPanelTexts; missing texts keep their
 // defaults. After a sixteenth newline, an 'f' asks for far-to-near drawing and a
-// 'y' first derives Y2 from X1, X2 and Y1, as leaving a scale edit does. A run must not crash or hang, must leave MemoryImage white, and must
-// end either completed without a message or with exactly one message through
-// the host that matches its outcome. Anything else traps.
+// 'y' first derives Y2 from X1, X2 and Y1, as leaving a scale edit does. A run must not crash or hang, must
+// leave MemoryImage white, and must end either completed without a message or with exactly one message
+// through the host that matches its outcome. Anything else traps.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "fp_error.h"
-#include "run.h"
-#include "run_plan.h"
+#include "engine/fp_error.h"
+#include "engine/run.h"
+#include "engine/run_plan.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ struct TCountingHost : TRunHost {
 
 TPanelTexts SplitTexts(const uint8_t* data, size_t size, std::string& rest) {
   TPanelTexts t;
-  std::string* fields[] = {&t.X1,      &t.X2,      &t.Y1,      &t.Y2,   &t.SegmX, &t.SegmY,
-                           &t.BoundX1, &t.BoundX2, &t.BoundY1, &t.BoundY2, &t.Alfa, &t.Beta,
-                           &t.AlfaLight, &t.BetaLight, &t.D, &t.Rov};
+  std::string* fields[] = {&t.X1,        &t.X2,        &t.Y1,      &t.Y2,      &t.SegmX, &t.SegmY,
+                           &t.BoundX1,   &t.BoundX2,   &t.BoundY1, &t.BoundY2, &t.Alfa,  &t.Beta,
+                           &t.AlfaLight, &t.BetaLight, &t.D,       &t.Rov};
   const char* p = reinterpret_cast<const char*>(data);
   const char* end = p + size;
   for (std::string* field : fields) {

@@ -2,9 +2,10 @@
 # Installs the Debian packages the build and the tests need, only those missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libgl-dev libgtest-dev libbenchmark-dev
-          libmuparser-dev)
-[ "${1:-}" = "--tests" ] && packages+=(xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev)
+# The program alone; --tests adds the tests, benchmarks and fuzzers.
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libgl-dev zlib1g-dev)
+[ "${1:-}" = "--tests" ] && packages+=(libgtest-dev libbenchmark-dev libmuparser-dev xvfb xdotool x11-utils x11-apps
+                                       imagemagick clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

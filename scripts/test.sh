@@ -22,20 +22,20 @@ stage() {  # name, then the ctest arguments
   echo "== $name: tests in $((SECONDS - started)) s, $((SECONDS - began)) s since the start"
 }
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSVANE_TESTS=ON -DTESSVANE_BENCHMARKS=ON >/dev/null
 cmake --build build
 stage normal --test-dir build
 
 # A report ends the process at once with a non-zero status, which fails its test.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSVANE_SANITIZE=ON \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSVANE_SANITIZE=ON -DTESSVANE_TESTS=ON \
       -DTESSVANE_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan
 stage sanitized --test-dir build-asan -E '^smoke\.'
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      -DTESSVANE_FUZZ=ON -DTESSVANE_BENCHMARKS=OFF >/dev/null
+      -DTESSVANE_FUZZ=ON -DTESSVANE_TESTS=OFF -DTESSVANE_BENCHMARKS=OFF >/dev/null
 cmake --build build-fuzz --target expression_fuzz run_fuzz
 stage fuzz --test-dir build-fuzz -L '^fuzz$'
 grep -h 'Done [0-9]* runs' build-fuzz/Testing/Temporary/LastTest.log || true

@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "gui_loader.h"
-#include "render_cli.h"
+#include "cli/render_cli.h"
+#include "gui/gui_loader.h"
 
 namespace {
 

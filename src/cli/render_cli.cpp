@@ -1,13 +1,13 @@
-#include "render_cli.h"
+#include "cli/render_cli.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "fp_error.h"
-#include "png_file.h"
-#include "render_options.h"
-#include "run.h"
+#include "engine/fp_error.h"
+#include "engine/run.h"
+#include "io/png_file.h"
+#include "io/render_options.h"
 
 namespace {
 
@@ -22,9 +22,10 @@ using tessvane::TRenderTextOption;
 void PrintHelp() {
   const TPanelTexts defaults;
   std::printf("%s\n\n", kUsage);
-  std::printf("Draws z = f(x,y) as the panel's Start would, without the pause, into a\n"
-              "500 x 500 PNG; needs no display. Each option takes the text exactly as it\n"
-              "would be typed into the panel's edit.\n\n");
+  std::printf(
+      "Draws z = f(x,y) as the panel's Start would, without the pause, into a\n"
+      "500 x 500 PNG; needs no display. Each option takes the text exactly as it\n"
+      "would be typed into the panel's edit.\n\n");
   std::printf("  %-26s %s\n", "--render OUT.png", "the finished picture (required)");
   std::printf("  %-26s %s\n", "--first-pass FIRST.png", "the picture when the flat pass ends");
   std::printf("  %-26s %s\n", "--far-to-near", "draw the farthest cells first (default: off)");
@@ -33,8 +34,9 @@ void PrintHelp() {
     std::printf("  %-26s %s (default \"%s\")\n", left.c_str(), o.meaning, (defaults.*o.text).c_str());
   }
   std::printf("  %-26s %s\n", "--help", "this list");
-  std::printf("\nExit status: 0 drawn; 1 the run ended with an error (the message on stderr,\n"
-              "the picture as it stands written); 2 bad usage or a file that cannot be written.\n");
+  std::printf(
+      "\nExit status: 0 drawn; 1 the run ended with an error (the message on stderr,\n"
+      "the picture as it stands written); 2 bad usage or a file that cannot be written.\n");
 }
 
 int UsageError(const std::string& why) {
@@ -55,7 +57,8 @@ class TCliHost : public tessvane::TRunHost {
       : draw3d_(draw3d), firstPassPath_(std::move(firstPassPath)) {}
 
   void FirstPassEnded() override {
-    if (!firstPassPath_.empty() && !WritePngFile(draw3d_.Image, firstPassPath_, writeError)) failedWrite = true;
+    if (!firstPassPath_.empty() && !WritePngFile(draw3d_.Image, firstPassPath_, writeError))
+      failedWrite = true;
   }
   void ShowError(const std::string& message) override { std::fprintf(stderr, "%s\n", message.c_str()); }
   void ShowFloatError(const std::string& message) override {

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "raster.h"
+#include "engine/raster.h"
 
 namespace tessvane {
 

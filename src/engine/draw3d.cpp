@@ -1,4 +1,4 @@
-#include "draw3d.h"
+#include "engine/draw3d.h"
 
 namespace tessvane {
 
@@ -19,8 +19,8 @@ void TDraw3D::DrawTriangle3D(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Co
   FillTriangle(S[0], S[1], S[2], Color);
 }
 
-void TDraw3D::DrawShadedTriangle3D(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color1,
-                                   TColorRGB Color2, TColorRGB Color3) {
+void TDraw3D::DrawShadedTriangle3D(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color1, TColorRGB Color2,
+                                   TColorRGB Color3) {
   // All of the projection before the fill, so a fault in any vertex leaves the picture untouched.
   const TPoint3D P[3] = {P1, P2, P3};
   TScreenPoint S[3];

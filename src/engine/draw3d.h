@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "expression.h"
-#include "raster.h"
-#include "view.h"
+#include "engine/expression.h"
+#include "engine/raster.h"
+#include "engine/view.h"
 
 namespace tessvane {
 
@@ -15,8 +15,8 @@ class TDraw3D : public TRaster, public TView, public TExprVariables {
  public:
   // Project and map all three vertices, then fill; a fault leaves both bitmaps unchanged.
   void DrawTriangle3D(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color);
-  void DrawShadedTriangle3D(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color1,
-                            TColorRGB Color2, TColorRGB Color3);
+  void DrawShadedTriangle3D(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color1, TColorRGB Color2,
+                            TColorRGB Color3);
 
   using TView::SetWindow;
   // The mapping onto the current size of Image.

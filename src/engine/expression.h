@@ -24,12 +24,23 @@ inline constexpr const char* kMsgBadPowerBase = "Nepřípustný základ reálné
 
 // One-byte codes of the prefix minus and the functions in encoded text and programs.
 enum : uint8_t {
-  kCodeNeg = 199, kCodeSin, kCodeCos, kCodeExp, kCodeLn, kCodeArctan, kCodeTan,
-  kCodeSqr, kCodeSqrt, kCodeAbs, kCodeArcsin, kCodeArccos, kCodeFa
+  kCodeNeg = 199,
+  kCodeSin,
+  kCodeCos,
+  kCodeExp,
+  kCodeLn,
+  kCodeArctan,
+  kCodeTan,
+  kCodeSqr,
+  kCodeSqrt,
+  kCodeAbs,
+  kCodeArcsin,
+  kCodeArccos,
+  kCodeFa
 };
 
-inline constexpr const char* FunctionNames[12] = {"ABS", "SIN", "SQR",    "SQRT", "COS", "ARCTAN",
-                                                  "ARCSIN", "ARCCOS", "EXP", "LN", "TAN", "FA"};
+inline constexpr const char* FunctionNames[12] = {"ABS",    "SIN",    "SQR", "SQRT", "COS", "ARCTAN",
+                                                  "ARCSIN", "ARCCOS", "EXP", "LN",   "TAN", "FA"};
 
 struct TPostfixItem {
   uint8_t Code = '%';  // '$' number, a variable letter, an operator, 199..211, '%' end
@@ -86,7 +97,6 @@ void ConvertToPostfix(const std::string& Text, std::string& ErrorText, TPostfixP
 // failure; otherwise empties it, and on a domain error, a missing operand or a
 // leftover one sets the message and returns 0. Faults that nothing tests for
 // raise FloatingPointError. Allocates nothing unless it sets a message.
-double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText,
-                       const TExprVariables& Vars);
+double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText, const TExprVariables& Vars);
 
 }  // namespace tessvane

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <system_error>
 
-#include "expression.h"
-#include "expression_fast.h"
-#include "fp_error.h"
+#include "engine/expression.h"
+#include "engine/expression_fast.h"
+#include "engine/fp_error.h"
 
 namespace tessvane {
 
@@ -74,7 +74,6 @@ class TCompiler {
   int depth_ = 0;
 };
 
-
 }  // namespace
 
 bool ScanToken(const std::string& Text, int Position, double& Value, int& Length, char& Kind) {
@@ -121,9 +120,14 @@ void ConvertToPostfix(const std::string& Text, std::string& ErrorText, TPostfixP
         ok = compiler.Append({'$', value});
         step = length;
         break;
-      case 'K': case 'N': case 'R': case 'S': case 'T': case 'X': case 'Y': case 'Z':
-        ok = compiler.Append({k, 0.0});
-        break;
+      case 'K':
+      case 'N':
+      case 'R':
+      case 'S':
+      case 'T':
+      case 'X':
+      case 'Y':
+      case 'Z': ok = compiler.Append({k, 0.0}); break;
       case 'P': ok = compiler.Append({'$', kPi}); break;
       case '(': ok = compiler.Push(k); break;
       case ')':

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <iterator>
 
-#include "expression.h"
-#include "expression_fast.h"
-#include "fp_error.h"
+#include "engine/expression.h"
+#include "engine/expression_fast.h"
+#include "engine/fp_error.h"
 
 namespace tessvane {
 
@@ -35,7 +35,8 @@ constexpr uint32_t kExactPowerBound = 4096;
 }
 
 inline double Finite(double r) {
-  if (!std::isfinite(r)) [[unlikely]] RaiseNonFinite(r);
+  if (!std::isfinite(r)) [[unlikely]]
+    RaiseNonFinite(r);
   return r;
 }
 
@@ -153,12 +154,14 @@ inline double FlipSign(double v, uint64_t mask) {
   return std::bit_cast<double>(std::bit_cast<uint64_t>(v) ^ mask);
 }
 
-#define TESSVANE_FOR_FUNCTIONS(X)                                                               \
-  X(kCodeSin) X(kCodeCos) X(kCodeExp) X(kCodeLn) X(kCodeArctan) X(kCodeTan) X(kCodeSqr) \
-  X(kCodeSqrt) X(kCodeAbs) X(kCodeArcsin) X(kCodeArccos) X(kCodeFa)
+#define TESSVANE_FOR_FUNCTIONS(X)                                                                    \
+  X(kCodeSin)                                                                                        \
+  X(kCodeCos) X(kCodeExp) X(kCodeLn) X(kCodeArctan) X(kCodeTan) X(kCodeSqr) X(kCodeSqrt) X(kCodeAbs) \
+      X(kCodeArcsin) X(kCodeArccos) X(kCodeFa)
 #define TESSVANE_FOR_INFIX(X) X('+') X('-') X('*') X('/') X('^')
 
-[[gnu::noinline]] double RunItems(const TPostfixProgram& program, std::string& ErrorText, const TExprVariables& vars) {
+[[gnu::noinline]] double RunItems(const TPostfixProgram& program, std::string& ErrorText,
+                                  const TExprVariables& vars) {
   // Each item pushes at most one value, so 256 items never overfill 256 entries.
   double stack[256];
   int sp = 0;
@@ -182,15 +185,15 @@ inline double FlipSign(double v, uint64_t mask) {
   case F:                                                                  \
     if (sp < 1 || !Unary<F>(stack[sp - 1], stack[sp - 1], message)) break; \
     continue;
-      TESSVANE_UNARY_CASE(kCodeNeg)
-      TESSVANE_FOR_FUNCTIONS(TESSVANE_UNARY_CASE)
+        TESSVANE_UNARY_CASE(kCodeNeg)
+        TESSVANE_FOR_FUNCTIONS(TESSVANE_UNARY_CASE)
 #undef TESSVANE_UNARY_CASE
-#define TESSVANE_BINARY_CASE(OP)                                                        \
-  case OP:                                                                              \
+#define TESSVANE_BINARY_CASE(OP)                                                            \
+  case OP:                                                                                  \
     if (sp < 2 || !Binary<OP>(stack[sp - 2], stack[sp - 1], stack[sp - 2], message)) break; \
-    --sp;                                                                               \
+    --sp;                                                                                   \
     continue;
-      TESSVANE_FOR_INFIX(TESSVANE_BINARY_CASE)
+        TESSVANE_FOR_INFIX(TESSVANE_BINARY_CASE)
 #undef TESSVANE_BINARY_CASE
       default: break;  // not a code of a program
     }
@@ -202,7 +205,8 @@ inline double FlipSign(double v, uint64_t mask) {
 
 // Runs the derived register code. Register numbers are bytes and every byte is a
 // code, so even a damaged program stays inside its 256 steps and the file of 256.
-[[gnu::always_inline]] inline double RunFast(const TPostfixProgram& program, std::string& ErrorText, const TExprVariables& vars) {
+[[gnu::always_inline]] inline double RunFast(const TPostfixProgram& program, std::string& ErrorText,
+                                             const TExprVariables& vars) {
   double r[256];
   r[0] = vars.VarX;
   r[1] = vars.VarY;
@@ -220,65 +224,66 @@ inline double FlipSign(double v, uint64_t mask) {
 // which returns acc with its sign flipped by Sign instead of going on; a final
 // kExpMulK carries its sign in K.
 #define TESSVANE_FINAL return FlipSign(acc, op.Sign)
-#define TESSVANE_CASES(BASE, NEXT, NEXT_UNSIGNED)                                               \
-  case BASE + fast::kFail:                                                                      \
-  case BASE + fast::kUnused: break;                                                             \
-  case BASE + fast::kEnd: return FlipSign(acc, op.Sign);                                        \
-  case BASE + fast::kEndReg: return FlipSign(r[op.A], op.Sign);                                 \
-  case BASE + fast::kEndK: return op.K;                                                         \
-  case BASE + fast::kNeg: acc = -acc; NEXT;                                                     \
-  case BASE + fast::kPowIntAcc: acc = PowInt(acc, op.N); NEXT;                                  \
-  case BASE + fast::kExpMulK: {                                                                 \
-    const double e = std::exp(acc);                                                             \
-    acc = op.K * e;                                                                             \
-    if (!std::isfinite(acc)) [[unlikely]] RaiseFirstNonFinite(e, e, acc);                       \
-    NEXT_UNSIGNED;                                                                              \
-  }                                                                                             \
-    TESSVANE_SQR_PAIR(BASE, NEXT, 0, +) TESSVANE_SQR_PAIR(BASE, NEXT, fast::kSqrPairMinus, -)   \
-    TESSVANE_SQR_PAIR(BASE, NEXT, fast::kSqrPairNeg, +)                                         \
-    TESSVANE_SQR_PAIR(BASE, NEXT, fast::kSqrPairNeg + fast::kSqrPairMinus, -)                   \
-    TESSVANE_LOAD_CASES(BASE + fast::kLoadK, NEXT, acc = op.K)                                  \
-    TESSVANE_LOAD_CASES(BASE + fast::kLoadReg, NEXT, acc = r[op.A])                             \
-    TESSVANE_LOAD_CASES(BASE + fast::kLoadNeg, NEXT, acc = -r[op.A])                            \
-    TESSVANE_LOAD_CASES(BASE + fast::kPowIntReg, NEXT, acc = PowInt(r[op.A], op.N))             \
-    TESSVANE_UNARY_CASES(BASE, NEXT, kCodeSin) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeCos)       \
-    TESSVANE_UNARY_CASES(BASE, NEXT, kCodeExp) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeLn)        \
-    TESSVANE_UNARY_CASES(BASE, NEXT, kCodeArctan) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeTan)    \
-    TESSVANE_UNARY_CASES(BASE, NEXT, kCodeSqr) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeSqrt)      \
-    TESSVANE_UNARY_CASES(BASE, NEXT, kCodeAbs) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeArcsin)    \
-    TESSVANE_UNARY_CASES(BASE, NEXT, kCodeArccos) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeFa)     \
-    TESSVANE_BINARY_CASES(BASE, NEXT, '+') TESSVANE_BINARY_CASES(BASE, NEXT, '-')               \
-    TESSVANE_BINARY_CASES(BASE, NEXT, '*') TESSVANE_BINARY_CASES(BASE, NEXT, '/')               \
-    TESSVANE_BINARY_CASE(BASE, NEXT, '^', kAccReg, acc, r[op.A])                                \
-    TESSVANE_BINARY_CASE(BASE, NEXT, '^', kRegAcc, r[op.A], acc)                                \
-    TESSVANE_BINARY_CASE(BASE, NEXT, '^', kAccK, acc, op.K)                                     \
-    TESSVANE_BINARY_CASE(BASE, NEXT, '^', kKAcc, op.K, acc)
+#define TESSVANE_CASES(BASE, NEXT, NEXT_UNSIGNED)                                                            \
+  case BASE + fast::kFail:                                                                                   \
+  case BASE + fast::kUnused: break;                                                                          \
+  case BASE + fast::kEnd: return FlipSign(acc, op.Sign);                                                     \
+  case BASE + fast::kEndReg: return FlipSign(r[op.A], op.Sign);                                              \
+  case BASE + fast::kEndK: return op.K;                                                                      \
+  case BASE + fast::kNeg: acc = -acc; NEXT;                                                                  \
+  case BASE + fast::kPowIntAcc: acc = PowInt(acc, op.N); NEXT;                                               \
+  case BASE + fast::kExpMulK: {                                                                              \
+    const double e = std::exp(acc);                                                                          \
+    acc = op.K * e;                                                                                          \
+    if (!std::isfinite(acc)) [[unlikely]]                                                                    \
+      RaiseFirstNonFinite(e, e, acc);                                                                        \
+    NEXT_UNSIGNED;                                                                                           \
+  }                                                                                                          \
+    TESSVANE_SQR_PAIR(BASE, NEXT, 0, +)                                                                      \
+    TESSVANE_SQR_PAIR(BASE, NEXT, fast::kSqrPairMinus, -) TESSVANE_SQR_PAIR(                                 \
+        BASE, NEXT, fast::kSqrPairNeg,                                                                       \
+        +) TESSVANE_SQR_PAIR(BASE, NEXT, fast::kSqrPairNeg + fast::kSqrPairMinus,                            \
+                             -) TESSVANE_LOAD_CASES(BASE + fast::kLoadK, NEXT, acc = op.K)                   \
+        TESSVANE_LOAD_CASES(BASE + fast::kLoadReg, NEXT, acc = r[op.A]) TESSVANE_LOAD_CASES(                 \
+            BASE + fast::kLoadNeg, NEXT, acc = -r[op.A]) TESSVANE_LOAD_CASES(BASE + fast::kPowIntReg, NEXT,  \
+                                                                             acc = PowInt(r[op.A], op.N))    \
+            TESSVANE_UNARY_CASES(BASE, NEXT, kCodeSin) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeCos)            \
+                TESSVANE_UNARY_CASES(BASE, NEXT, kCodeExp) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeLn)         \
+                    TESSVANE_UNARY_CASES(BASE, NEXT, kCodeArctan) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeTan) \
+                        TESSVANE_UNARY_CASES(BASE, NEXT, kCodeSqr) TESSVANE_UNARY_CASES(                     \
+                            BASE, NEXT, kCodeSqrt) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeAbs)                \
+                            TESSVANE_UNARY_CASES(BASE, NEXT, kCodeArcsin) TESSVANE_UNARY_CASES(              \
+                                BASE, NEXT, kCodeArccos) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeFa)           \
+                                TESSVANE_BINARY_CASES(BASE, NEXT, '+') TESSVANE_BINARY_CASES(                \
+                                    BASE, NEXT, '-') TESSVANE_BINARY_CASES(BASE, NEXT, '*')                  \
+                                    TESSVANE_BINARY_CASES(BASE, NEXT, '/')                                   \
+                                        TESSVANE_BINARY_CASE(BASE, NEXT, '^', kAccReg, acc, r[op.A])         \
+                                            TESSVANE_BINARY_CASE(BASE, NEXT, '^', kRegAcc, r[op.A], acc)     \
+                                                TESSVANE_BINARY_CASE(BASE, NEXT, '^', kAccK, acc, op.K)      \
+                                                    TESSVANE_BINARY_CASE(BASE, NEXT, '^', kKAcc, op.K, acc)
 // The squares of r[A] and r[B], the first negated with kSqrPairNeg, added or
 // subtracted. Unlike the unfused steps it leaves r[Spill] alone: the slot is
 // not read again before a spill writes it.
-#define TESSVANE_SQR_PAIR(BASE, NEXT, VARIANT, OP)                          \
-  case BASE + fast::kSqrPair + VARIANT: {                                  \
-    const double t = r[op.A] * r[op.A], u = r[op.B] * r[op.B];             \
-    const double s = ((VARIANT) & fast::kSqrPairNeg) ? -t : t;             \
-    acc = s OP u;                                                          \
-    if (!std::isfinite(acc)) [[unlikely]] RaiseFirstNonFinite(t, u, acc); \
-    NEXT;                                                                  \
+#define TESSVANE_SQR_PAIR(BASE, NEXT, VARIANT, OP)             \
+  case BASE + fast::kSqrPair + VARIANT: {                      \
+    const double t = r[op.A] * r[op.A], u = r[op.B] * r[op.B]; \
+    const double s = ((VARIANT)&fast::kSqrPairNeg) ? -t : t;   \
+    acc = s OP u;                                              \
+    if (!std::isfinite(acc)) [[unlikely]]                      \
+      RaiseFirstNonFinite(t, u, acc);                          \
+    NEXT;                                                      \
   }
 // A load form and its two spilling twins.
-#define TESSVANE_LOAD_CASES(CODE, NEXT, ...) \
-  case CODE + 2:                             \
-    acc = -acc;                              \
-    [[fallthrough]];                         \
-  case CODE + 1:                             \
-    r[op.Spill] = acc;                       \
-    [[fallthrough]];                         \
-  case CODE:                                 \
-    __VA_ARGS__;                             \
+#define TESSVANE_LOAD_CASES(CODE, NEXT, ...)         \
+  case CODE + 2: acc = -acc; [[fallthrough]];        \
+  case CODE + 1: r[op.Spill] = acc; [[fallthrough]]; \
+  case CODE:                                         \
+    __VA_ARGS__;                                     \
     NEXT;
-#define TESSVANE_UNARY_CASES(BASE, NEXT, F)                  \
-  case BASE + fast::UnaryCode(F, fast::kAcc):                \
-    if (!Unary<F>(acc, acc, message)) break;                 \
-    NEXT;                                                    \
+#define TESSVANE_UNARY_CASES(BASE, NEXT, F)                          \
+  case BASE + fast::UnaryCode(F, fast::kAcc):                        \
+    if (!Unary<F>(acc, acc, message)) break;                         \
+    NEXT;                                                            \
     TESSVANE_LOAD_CASES(BASE + fast::UnaryCode(F, fast::kReg), NEXT, \
                         if (!Unary<F>(r[op.A], acc, message)) break)
 #define TESSVANE_BINARY_CASE(BASE, NEXT, OP, FORM, LEFT, RIGHT) \
@@ -355,8 +360,7 @@ namespace {
 
 }  // namespace
 
-double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText,
-                       const TExprVariables& Vars) {
+double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText, const TExprVariables& Vars) {
   if (!ErrorText.empty() && !AcceptErrorText(ErrorText)) return 0;
   if (Program.FastCount != 0) return RunFast(Program, ErrorText, Vars);
   return RunItems(Program, ErrorText, Vars);

@@ -1,9 +1,9 @@
 // Derives the register code of a program from its items.
+#include "engine/expression_fast.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-
-#include "expression_fast.h"
 
 namespace tessvane::fast {
 
@@ -208,8 +208,7 @@ class TDeriver {
     if (stack_[i].Kind == TKind::Const) LoadConstant(i);
     const bool inAcc = stack_[i].Kind == TKind::Acc;
     if (n == 2) {  // 1 * x * x is x * x, the square
-      Emit(inAcc ? TFastOp{UnaryCode(kCodeSqr, kAcc)}
-                 : LoadForm(UnaryCode(kCodeSqr, kReg), stack_[i].Reg));
+      Emit(inAcc ? TFastOp{UnaryCode(kCodeSqr, kAcc)} : LoadForm(UnaryCode(kCodeSqr, kReg), stack_[i].Reg));
     } else {
       TFastOp op = inAcc ? TFastOp{kPowIntAcc} : LoadForm(kPowIntReg, stack_[i].Reg);
       op.N = n;

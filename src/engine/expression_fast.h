@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "expression.h"
+#include "engine/expression.h"
 
 namespace tessvane::fast {
 
@@ -18,16 +18,16 @@ inline constexpr int kLastSpill = 255;
 // registers or K; each comes in three codes: the second ("S") first stores acc,
 // which holds a live value, in r[Spill], the third ("N") stores -acc there.
 enum : uint8_t {
-  kFail = 0,    // "Chybný výraz"; zero-filled code fails
-  kEnd,         // result acc, sign flipped by Sign (what a step's final twin does)
-  kEndReg,      // result r[A], sign flipped by Sign
-  kEndK,        // result K
-  kNeg,         // acc = -acc
-  kPowIntAcc,   // acc ^ N with N whole, as IntegerPower
-  kExpMulK,     // acc = K * exp(acc): an exp step and a multiplication by K fused;
-                // its final twin takes the flipped sign into K and leaves Sign 0
-  kUnused,      // fails, as kFail
-  kLoadK,       // acc = K
+  kFail = 0,                  // "Chybný výraz"; zero-filled code fails
+  kEnd,                       // result acc, sign flipped by Sign (what a step's final twin does)
+  kEndReg,                    // result r[A], sign flipped by Sign
+  kEndK,                      // result K
+  kNeg,                       // acc = -acc
+  kPowIntAcc,                 // acc ^ N with N whole, as IntegerPower
+  kExpMulK,                   // acc = K * exp(acc): an exp step and a multiplication by K fused;
+                              // its final twin takes the flipped sign into K and leaves Sign 0
+  kUnused,                    // fails, as kFail
+  kLoadK,                     // acc = K
   kLoadReg = kLoadK + 3,      // acc = r[A]
   kLoadNeg = kLoadReg + 3,    // acc = -r[A]
   kPowIntReg = kLoadNeg + 3,  // r[A] ^ N
@@ -44,8 +44,13 @@ enum : uint8_t {
 // r[A] op r[B], r[A] op K, K op r[A], each with its two spilling twins. The
 // power, the last operator, has only the first four: its operand is loaded first.
 enum TBinaryForm {
-  kAccReg, kRegAcc, kAccK, kKAcc,
-  kRegReg, kRegK = kRegReg + 3, kKReg = kRegK + 3,
+  kAccReg,
+  kRegAcc,
+  kAccK,
+  kKAcc,
+  kRegReg,
+  kRegK = kRegReg + 3,
+  kKReg = kRegK + 3,
   kBinaryForms = kKReg + 3
 };
 enum TUnaryForm { kAcc, kReg, kUnaryForms = kReg + 3 };

@@ -3,7 +3,7 @@
 // per operator.
 #include <cstring>
 
-#include "expression.h"
+#include "engine/expression.h"
 
 namespace tessvane {
 
@@ -54,8 +54,8 @@ bool PassesStructureTest(const std::string& s) {
       std::size_t end = i;
       while (end < s.size() && IsNameLetter(s[end])) ++end;
       const std::string run = s.substr(i, end - i);
-      const bool ok = run.size() == 1 ? IsVariable(c)
-                                      : run == "PI" || (IsFunctionName(run) && At(s, end) == '(');
+      const bool ok =
+          run.size() == 1 ? IsVariable(c) : run == "PI" || (IsFunctionName(run) && At(s, end) == '(');
       if (!ok) return false;
       i = end;
       continue;
@@ -78,7 +78,10 @@ std::string Encode(const std::string& s) {
     std::size_t step = 1;
     switch (c) {
       case '-':
-        if (atStart) code(kCodeNeg); else out.push_back('-');
+        if (atStart)
+          code(kCodeNeg);
+        else
+          out.push_back('-');
         break;
       case '+':
         if (!atStart) out.push_back('+');
@@ -99,19 +102,46 @@ std::string Encode(const std::string& s) {
           out.push_back('S');
         }
         break;
-      case 'C': code(kCodeCos); step = 3; break;
+      case 'C':
+        code(kCodeCos);
+        step = 3;
+        break;
       case 'A':
         switch (At(s, i + 3)) {
-          case 'C': code(kCodeArccos); step = 6; break;
-          case 'S': code(kCodeArcsin); step = 6; break;
-          case 'T': code(kCodeArctan); step = 6; break;
-          default: code(kCodeAbs); step = 3; break;
+          case 'C':
+            code(kCodeArccos);
+            step = 6;
+            break;
+          case 'S':
+            code(kCodeArcsin);
+            step = 6;
+            break;
+          case 'T':
+            code(kCodeArctan);
+            step = 6;
+            break;
+          default:
+            code(kCodeAbs);
+            step = 3;
+            break;
         }
         break;
-      case 'E': code(kCodeExp); step = 3; break;
-      case 'L': code(kCodeLn); step = 2; break;
-      case 'F': code(kCodeFa); step = 2; break;
-      case 'P': out.push_back('P'); step = 2; break;
+      case 'E':
+        code(kCodeExp);
+        step = 3;
+        break;
+      case 'L':
+        code(kCodeLn);
+        step = 2;
+        break;
+      case 'F':
+        code(kCodeFa);
+        step = 2;
+        break;
+      case 'P':
+        out.push_back('P');
+        step = 2;
+        break;
       case 'T':
         if (At(s, i + 1) == 'A') {
           code(kCodeTan);

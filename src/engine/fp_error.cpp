@@ -1,4 +1,4 @@
-#include "fp_error.h"
+#include "engine/fp_error.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "intake.h"
+#include "engine/intake.h"
 
-#include "fp_error.h"
-#include "number_text.h"
+#include "engine/fp_error.h"
+#include "engine/number_text.h"
 
 namespace tessvane {
 

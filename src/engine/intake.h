@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "draw3d.h"
+#include "engine/draw3d.h"
 
 namespace tessvane {
 

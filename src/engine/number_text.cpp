@@ -1,10 +1,10 @@
-#include "number_text.h"
+#include "engine/number_text.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "fp_error.h"
+#include "engine/fp_error.h"
 
 namespace tessvane {
 

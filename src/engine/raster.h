@@ -1,5 +1,6 @@
 // The raster engine: the visible picture Image and the hidden scratch bitmap
-// MemoryImage, exact lines, and triangle fills by edge marks and row spans.
+// MemoryImage, exact lines, and triangle fills that paint each row between the
+// outermost pixels of the triangle's three edges in that row.
 // Lines and triangles with a point outside the bitmap are dropped whole, silently.
 #pragma once
 
@@ -7,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vector_ops.h"
+#include "engine/vector_ops.h"
 
 namespace tessvane {
 
@@ -17,6 +18,7 @@ struct TColorRGB {
   friend bool operator==(TColorRGB, TColorRGB) = default;
 };
 
+// The fills' boundary colour: no colour of a run is ever this one.
 inline constexpr TColorRGB kMarkColor{254, 254, 254};
 inline constexpr TColorRGB kWhite{255, 255, 255};
 
@@ -62,11 +64,12 @@ class TRaster {
   void DrawMemoryLine(TScreenPoint P1, TScreenPoint P2, TColorRGB Color);  // into MemoryImage
   void DrawShadedLine(TScreenPoint P1, TScreenPoint P2, TColorRGB Color1, TColorRGB Color2);
 
-  // Marks in Image, then spans painted over them.
+  // Each row's span in Color. A pixel of the mark colour already inside the
+  // triangle's box widens its row's span, as a mark of the edges would.
   void FillTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C, TColorRGB Color);
   // Edges and spans in Image; MemoryImage bounds the triangle and is left as it is (white).
-  void FillShadedTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C, TColorRGB ColorA,
-                          TColorRGB ColorB, TColorRGB ColorC);
+  void FillShadedTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C, TColorRGB ColorA, TColorRGB ColorB,
+                          TColorRGB ColorC);
 
   TBitmap24 Image;
   TBitmap24 MemoryImage;

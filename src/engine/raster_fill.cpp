@@ -4,12 +4,9 @@
 // mark-coloured pixel already in the box, as if it were an edge pixel.
 #include <algorithm>
 #include <cstring>
-
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
-#include "raster.h"
+#include "engine/raster.h"
 
 namespace tessvane {
 namespace {
@@ -36,7 +33,6 @@ bool IsMark(const uint8_t* px) {
 bool MayHoldMark(const uint8_t* p, const uint8_t* e, const uint8_t* begin, const uint8_t* end) {
   static_assert(kMarkColor.r == 254 && kMarkColor.g == 254 && kMarkColor.b == 254);
   if (p >= e) return false;
-#if defined(__SSE2__)
   const __m128i mark = _mm_set1_epi8(static_cast<char>(254));
   const auto hits = [&](const uint8_t* at) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -50,10 +46,6 @@ bool MayHoldMark(const uint8_t* p, const uint8_t* e, const uint8_t* begin, const
   if (n == 0) return false;
   if (end - p >= 16) return (hits(p) & ((1u << n) - 1)) != 0;
   if (e - begin >= 16) return (hits(e - 16) >> (16 - n)) != 0;
-#else
-  (void)begin;
-  (void)end;
-#endif
   return std::memchr(p, 254, static_cast<std::size_t>(e - p)) != nullptr;
 }
 
@@ -107,8 +99,8 @@ void TRaster::FillTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C, TColo
   }
 }
 
-void TRaster::FillShadedTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C,
-                                 TColorRGB ColorA, TColorRGB ColorB, TColorRGB ColorC) {
+void TRaster::FillShadedTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C, TColorRGB ColorA,
+                                 TColorRGB ColorB, TColorRGB ColorC) {
   const TBox box = BoundingBox(A, B, C);
   // The box must fit MemoryImage, the scratch bitmap of the shaded fill, and
   // Image, which takes the edges and spans.

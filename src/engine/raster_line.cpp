@@ -7,12 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
-#include "raster.h"
+#include "engine/raster.h"
 
 namespace tessvane {
 namespace {
@@ -123,7 +120,6 @@ struct FlatPut {
 // increments. The three channels are independent 32-bit float sums, so one
 // vector of blue, green, red does them all with the same roundings.
 struct ShadedPut {
-#if defined(__SSE2__)
   __m128 acc, inc;
   static uint32_t Packed(TColorRGB c) { return c.b | uint32_t{c.g} << 8 | uint32_t{c.r} << 16; }
   // The bytes blue, green, red, 0 as exact floats.
@@ -154,27 +150,6 @@ struct ShadedPut {
     const uint32_t bgr = Next();
     std::memcpy(px, &bgr, 4);
   }
-#else
-  float r, g, b;
-  float incR = 0, incG = 0, incB = 0;
-  ShadedPut(TColorRGB c1, TColorRGB c2, int32_t n) : r(c1.r), g(c1.g), b(c1.b) {
-    if (n > 0) {
-      const float fn = static_cast<float>(n);
-      incR = (float(c2.r) - float(c1.r)) / fn;
-      incG = (float(c2.g) - float(c1.g)) / fn;
-      incB = (float(c2.b) - float(c1.b)) / fn;
-    }
-  }
-  void operator()(uint8_t* px, int32_t = 0, int32_t = 0) {
-    px[0] = static_cast<uint8_t>(std::lrintf(b));
-    px[1] = static_cast<uint8_t>(std::lrintf(g));
-    px[2] = static_cast<uint8_t>(std::lrintf(r));
-    r += incR;
-    g += incG;
-    b += incB;
-  }
-  void PutRunning(uint8_t* px) { (*this)(px); }
-#endif
 };
 
 // Widens the recorded extent of the pixel's row.
@@ -207,20 +182,19 @@ void DrawFlat(TBitmap24& bmp, TScreenPoint p1, TScreenPoint p2, TColorRGB color)
   Walk(bmp, p1, p2, put);
 }
 
-int32_t Pixels(TScreenPoint p1, TScreenPoint p2) { return std::max(std::abs(p2.x - p1.x), std::abs(p2.y - p1.y)); }
+int32_t Pixels(TScreenPoint p1, TScreenPoint p2) {
+  return std::max(std::abs(p2.x - p1.x), std::abs(p2.y - p1.y));
+}
 
 }  // namespace
 
-void TRaster::DrawLine(TScreenPoint P1, TScreenPoint P2, TColorRGB Color) {
-  DrawFlat(Image, P1, P2, Color);
-}
+void TRaster::DrawLine(TScreenPoint P1, TScreenPoint P2, TColorRGB Color) { DrawFlat(Image, P1, P2, Color); }
 
 void TRaster::DrawMemoryLine(TScreenPoint P1, TScreenPoint P2, TColorRGB Color) {
   DrawFlat(MemoryImage, P1, P2, Color);
 }
 
-void TRaster::DrawShadedLine(TScreenPoint P1, TScreenPoint P2, TColorRGB Color1,
-                             TColorRGB Color2) {
+void TRaster::DrawShadedLine(TScreenPoint P1, TScreenPoint P2, TColorRGB Color1, TColorRGB Color2) {
   if (!Inside(Image, P1) || !Inside(Image, P2)) return;
   if (P2.x < P1.x) {
     std::swap(P1, P2);
@@ -251,18 +225,12 @@ void TRaster::DrawShadedSpans() {
     // A one-pixel span would rewrite the colour it reads there.
     if (L >= R) continue;
     uint8_t* row = Image.ScanLine(rowTop_ + static_cast<int32_t>(k));
-#if defined(__SSE2__)
     // Both ends as bytes blue, green, red, 0, by four-byte reads that stay
     // inside the span (L < R): from L's first byte, and ending at R's last.
     uint32_t bgrL, bgrR;
     std::memcpy(&bgrL, row + 3 * L, 4);
     std::memcpy(&bgrR, row + 3 * R - 1, 4);
     ShadedPut put(bgrL & 0xFFFFFFu, bgrR >> 8, R - L);
-#else
-    const uint8_t* l = row + 3 * L;
-    const uint8_t* r = row + 3 * R;
-    ShadedPut put(TColorRGB{l[2], l[1], l[0]}, TColorRGB{r[2], r[1], r[0]}, R - L);
-#endif
     // Left to right, so all but the last pixel may spill a byte into the next.
     uint8_t* px = row + 3 * L;
     for (; px < row + 3 * R; px += 3) put.PutRunning(px);

@@ -1,10 +1,10 @@
-#include "run.h"
+#include "engine/run.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "fp_error.h"
-#include "run_plan.h"
+#include "engine/fp_error.h"
+#include "engine/run_plan.h"
 
 namespace tessvane {
 
@@ -68,7 +68,8 @@ double EyeDistance2(const TGridCell& c, TPoint3D eye) {
 
 // Farthest first; cells at the same distance keep their grid order.
 void SortFarToNear(std::vector<std::pair<double, int32_t>>& order) {
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
 }
 
 class TRun {
@@ -153,7 +154,8 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
   s_.GridRows = plan.SampleRows;
   s_.Grid.resize(static_cast<std::size_t>(plan.SampleColumns) * static_cast<std::size_t>(plan.SampleRows));
 
-  const TRunOutcome first = options_.FarToNear ? FirstPassFarToNear(plan.FirstColumns, plan.FirstRows) : FirstPass();
+  const TRunOutcome first =
+      options_.FarToNear ? FirstPassFarToNear(plan.FirstColumns, plan.FirstRows) : FirstPass();
   if (first != TRunOutcome::Completed) return first;
   EndFirstPass();
   host_.Pause(options_.PauseMilliseconds);

@@ -9,19 +9,19 @@
 #include <utility>
 #include <vector>
 
-#include "draw3d.h"
-#include "intake.h"
+#include "engine/draw3d.h"
+#include "engine/intake.h"
 
 namespace tessvane {
 
 class TRunHost {
  public:
   virtual ~TRunHost() = default;
-  virtual void ShowPicture() {}                           // make the drawing window visible
-  virtual void RepaintImage() {}                          // Image has new rows
-  virtual bool ProcessMessages() { return true; }         // yield; false: the program is ending
-  virtual void Pause(int /*milliseconds*/) {}             // without handling messages
-  virtual void FirstPassEnded() {}                        // normally or through an error
+  virtual void ShowPicture() {}                                   // make the drawing window visible
+  virtual void RepaintImage() {}                                  // Image has new rows
+  virtual bool ProcessMessages() { return true; }                 // yield; false: the program is ending
+  virtual void Pause(int /*milliseconds*/) {}                     // without handling messages
+  virtual void FirstPassEnded() {}                                // normally or through an error
   virtual void ShowError(const std::string& /*message*/) {}       // the "Error" dialog
   virtual void ShowFloatError(const std::string& /*message*/) {}  // the application's error box
 };

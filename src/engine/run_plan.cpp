@@ -1,6 +1,6 @@
-#include "run_plan.h"
+#include "engine/run_plan.h"
 
-#include "fp_error.h"
+#include "engine/fp_error.h"
 
 namespace tessvane {
 

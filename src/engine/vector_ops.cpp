@@ -1,2 +1,2 @@
 // The vector operations are inline in the header; this unit checks that it stands alone.
-#include "vector_ops.h"
+#include "engine/vector_ops.h"

@@ -1,13 +1,10 @@
-#include "view.h"
+#include "engine/view.h"
 
 #include <cmath>
+#include <emmintrin.h>
 #include <numbers>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "fp_error.h"
+#include "engine/fp_error.h"
 
 namespace tessvane {
 
@@ -31,9 +28,7 @@ double SineFromCosine(double c) {
 // current rounding mode (to nearest, ties to even) gives the same integer;
 // elsewhere, NaN included, the full check with its fault.
 inline int32_t RoundPixel(double v) {
-#if defined(__SSE2__)
   if (v > -1e9 && v < 1e9) return _mm_cvtsd_si32(_mm_set_sd(v));
-#endif
   return RoundToInt32(v);
 }
 
@@ -108,29 +103,17 @@ void TView::SetWindow(double X1, double X2, double Y1, double Y2, int32_t W, int
   OffsetY = CheckedFinite(Y2 * ScaleY);
 }
 
-// The stages of the chain with internal linkage, so that they inline into
-// ProjectTriangle (the members themselves may be interposed in a shared module).
-namespace {
+int32_t TView::MapX(double u) const { return RoundPixel(ScaleX * u + OffsetX); }
 
-int32_t MapXOf(const TView& V, double u) {
-  const double x = V.ScaleX * u + V.OffsetX;
-  return RoundPixel(x);
-}
+int32_t TView::MapY(double v) const { return RoundPixel(OffsetY - ScaleY * v); }
 
-int32_t MapYOf(const TView& V, double v) {
-  const double y = V.OffsetY - V.ScaleY * v;
-  return RoundPixel(y);
-}
-
-TPlanePoint Project2DOf(const TView& V, TPoint3D P) {
-  const auto& M = V.ProjMatrix;
+TPlanePoint TView::Project2D(TPoint3D P) const {
+  const auto& M = ProjMatrix;
   return {CheckedFinite(M[0][0] * P.x + M[1][0] * P.y + M[2][0] * P.z),
           CheckedFinite(M[0][1] * P.x + M[1][1] * P.y + M[2][1] * P.z)};
 }
 
-TPoint3D CentralProjectOf(const TView& V, TPoint3D P) {
-  const TPoint3D& Center = V.Center;
-  const TPoint3D& Plane = V.Plane;
+TPoint3D TView::CentralProject(TPoint3D P) const {
   const double n = -Plane.x * Center.x - Plane.y * Center.y - Plane.z * Center.z;
   const double d = (P.x - Center.x) * Plane.x + (P.y - Center.y) * Plane.y + (P.z - Center.z) * Plane.z;
   const double t = CheckedDivide(n, d);
@@ -138,8 +121,7 @@ TPoint3D CentralProjectOf(const TView& V, TPoint3D P) {
           CheckedFinite(Center.z + t * (P.z - Center.z))};
 }
 
-TPoint3D SphereProjectOf(const TView& V, TPoint3D P) {
-  const TPoint3D& Center = V.Center;
+TPoint3D TView::SphereProject(TPoint3D P) const {
   const double s = std::sqrt(Center.x * Center.x + Center.y * Center.y + Center.z * Center.z) - 1;
   const double e = std::sqrt((Center.x - P.x) * (Center.x - P.x) + (Center.y - P.y) * (Center.y - P.y) +
                              (Center.z - P.z) * (Center.z - P.z));
@@ -148,22 +130,13 @@ TPoint3D SphereProjectOf(const TView& V, TPoint3D P) {
           CheckedFinite(Center.z + t * (P.z - Center.z))};
 }
 
-TPoint3D ProjectByModeOf(const TView& V, TPoint3D P) {
-  switch (V.ProjMode) {
-    case kProjCentral: return CentralProjectOf(V, P);
-    case kProjSphere: return SphereProjectOf(V, P);
+TPoint3D TView::ProjectByMode(TPoint3D P) const {
+  switch (ProjMode) {
+    case kProjCentral: return CentralProject(P);
+    case kProjSphere: return SphereProject(P);
     default: return P;
   }
 }
-
-}  // namespace
-
-int32_t TView::MapX(double u) const { return MapXOf(*this, u); }
-int32_t TView::MapY(double v) const { return MapYOf(*this, v); }
-TPlanePoint TView::Project2D(TPoint3D P) const { return Project2DOf(*this, P); }
-TPoint3D TView::CentralProject(TPoint3D P) const { return CentralProjectOf(*this, P); }
-TPoint3D TView::SphereProject(TPoint3D P) const { return SphereProjectOf(*this, P); }
-TPoint3D TView::ProjectByMode(TPoint3D P) const { return ProjectByModeOf(*this, P); }
 
 TScreenPoint TView::ProjectToScreen(TPoint3D P) const {
   const TPlanePoint Q = Project2D(ProjectByMode(P));
@@ -174,11 +147,11 @@ TScreenPoint TView::ProjectToScreen(TPoint3D P) const {
 }
 
 void TView::ProjectTriangle(const TPoint3D (&P)[3], TScreenPoint (&S)[3]) const {
-  const TPoint3D Q[3] = {ProjectByModeOf(*this, P[0]), ProjectByModeOf(*this, P[1]), ProjectByModeOf(*this, P[2])};
-  const TPlanePoint W[3] = {Project2DOf(*this, Q[0]), Project2DOf(*this, Q[1]), Project2DOf(*this, Q[2])};
+  const TPoint3D Q[3] = {ProjectByMode(P[0]), ProjectByMode(P[1]), ProjectByMode(P[2])};
+  const TPlanePoint W[3] = {Project2D(Q[0]), Project2D(Q[1]), Project2D(Q[2])};
   for (int i = 0; i < 3; ++i) {
-    S[i].x = MapXOf(*this, W[i].u);
-    S[i].y = MapYOf(*this, W[i].v);
+    S[i].x = MapX(W[i].u);
+    S[i].y = MapY(W[i].v);
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "vector_ops.h"
+#include "engine/vector_ops.h"
 
 namespace tessvane {
 

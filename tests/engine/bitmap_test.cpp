@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <array>
 #include <stdexcept>
 #include <string>
 
-#include "raster.h"
+#include <gtest/gtest.h>
+
+#include "engine/raster.h"
 
 namespace tessvane {
 namespace {

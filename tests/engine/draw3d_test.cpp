@@ -1,12 +1,12 @@
-#include "draw3d.h"
-
-#include <gtest/gtest.h>
+#include "engine/draw3d.h"
 
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "fp_error.h"
+#include <gtest/gtest.h>
+
+#include "engine/fp_error.h"
 #include "test_support.h"
 
 namespace tessvane {
@@ -77,7 +77,7 @@ TEST_F(ProjectedTriangle, ShadedInOneColourPaintsWhatFlatPaints) {
 
 TEST_F(ProjectedTriangle, VertexOffThePictureDropsTheTriangle) {
   const std::vector<uint8_t> image = Bytes(draw3d.Image), memory = Bytes(draw3d.MemoryImage);
-  draw3d.DrawTriangle3D(P1, {16, 10, 0}, P3, kRed);         // column 16, one past the last
+  draw3d.DrawTriangle3D(P1, {16, 10, 0}, P3, kRed);                      // column 16, one past the last
   draw3d.DrawShadedTriangle3D(P1, P2, {2, 13, 0}, kRed, kBlue, kGreen);  // row -1
   EXPECT_EQ(Bytes(draw3d.Image), image);
   EXPECT_EQ(Bytes(draw3d.MemoryImage), memory);
@@ -102,7 +102,8 @@ TEST_F(ProjectedTriangle, FaultsComeStageByStageAndDrawNothing) {
   // Every vertex is reduced to the plane before any is mapped.
   draw3d.ProjMode = kProjParallel;
   const TPoint3D infinite{std::numeric_limits<double>::infinity(), 0, 0};
-  EXPECT_EQ(FaultText([&] { draw3d.DrawTriangle3D(unmappable, infinite, P3, kRed); }), "Floating point overflow");
+  EXPECT_EQ(FaultText([&] { draw3d.DrawTriangle3D(unmappable, infinite, P3, kRed); }),
+            "Floating point overflow");
 
   EXPECT_EQ(FaultText([&] { draw3d.DrawShadedTriangle3D(P1, P2, unmappable, kRed, kBlue, kGreen); }),
             "Invalid floating point operation");

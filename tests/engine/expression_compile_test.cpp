@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "expression.h"
-#include "fp_error.h"
+#include <gtest/gtest.h>
+
+#include "engine/expression.h"
+#include "engine/fp_error.h"
 
 namespace tessvane {
 namespace {
@@ -20,11 +20,12 @@ TEST(ExpressionCompile, ScanTokenReadsNumbersAndCharacters) {
     double value;  // for '$'
     int length;    // for '$' and '#'
   } cases[] = {
-      {"12.5+X", 1, '$', 12.5, 4},  {"X+12.5", 3, '$', 12.5, 4},  {"007", 1, '$', 7, 3},
-      {"3.5*X", 1, '$', 3.5, 3},    {"0.1", 1, '$', 0.1, 3},      {"1.2.3", 1, '#', 0, 5},
-      {"1..2)", 1, '#', 0, 4},      {"2X", 1, '$', 2, 1},         {"X+1", 2, '+', 0, -1},
-      {"X", 1, 'X', 0, -1},         {"(", 1, '(', 0, -1},
-      {"\xca(X)", 1, static_cast<char>(kCodeExp), 0, -1},
+      {"12.5+X", 1, '$', 12.5, 4}, {"X+12.5", 3, '$', 12.5, 4},
+      {"007", 1, '$', 7, 3},       {"3.5*X", 1, '$', 3.5, 3},
+      {"0.1", 1, '$', 0.1, 3},     {"1.2.3", 1, '#', 0, 5},
+      {"1..2)", 1, '#', 0, 4},     {"2X", 1, '$', 2, 1},
+      {"X+1", 2, '+', 0, -1},      {"X", 1, 'X', 0, -1},
+      {"(", 1, '(', 0, -1},        {"\xca(X)", 1, static_cast<char>(kCodeExp), 0, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text + " at " + std::to_string(c.position));
@@ -175,7 +176,7 @@ TEST_F(ExpressionCompileFailure, ReportsMessagesAndKeepsTheOldProgram) {
   const struct {
     std::string text, message;
   } cases[] = {
-      {"1.2.3", kMsgBadNumber},  {"1..2", kMsgBadNumber},    {"x+1.2.3*y", kMsgBadNumber},
+      {"1.2.3", kMsgBadNumber},   {"1..2", kMsgBadNumber},      {"x+1.2.3*y", kMsgBadNumber},
       {")x(", kMsgBadExpression}, {"x)+(y", kMsgBadExpression}, {"x + y", kMsgBadExpression},
       {"", kMsgBadExpression},    {"e^x", kMsgBadExpression},
   };

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -7,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "expression.h"
-#include "fp_error.h"
+#include <gtest/gtest.h>
+
+#include "engine/expression.h"
+#include "engine/fp_error.h"
 
 namespace tessvane {
 namespace {
@@ -310,7 +310,7 @@ TEST(ExpressionEval, UntestedArithmeticRaisesFloatingPointError) {
       {"sqr(x)", 1e200, 0, kOverflow},
       {"x/y", 1e300, 1e-10, kOverflow},
       {"x^y", 10, 400.5, kOverflow},
-      {"x*x-x*x", 1e200, 0, kOverflow},  // not the invalid inf - inf that follows
+      {"x*x-x*x", 1e200, 0, kOverflow},      // not the invalid inf - inf that follows
       {"2^x", -2147483648.0, 0, kOverflow},  // 2^(2^31) overflows before the division
       {"0^(-1)", 0, 0, kDivisionByZero},
       {"x^(-3)", 0, 0, kDivisionByZero},
@@ -416,9 +416,9 @@ TEST(ExpressionEval, IntegerPowerOfLargeExponents) {
     int32_t n;
     double x, expected;
   } exact[] = {
-      {big, -1, 1},   {odd, -1, -1},     {-odd, -1, -1},     {std::numeric_limits<int32_t>::min(), -1, 1},
-      {big, 1, 1},    {odd, -0.0, -0.0}, {big, -0.0, 0.0},   {odd, 0.0, 0.0},
-      {big, 0.5, 0},  {odd, -0.5, -0.0}, {4097, 0.01, 0.0},  {4097, -1, -1},
+      {big, -1, 1},  {odd, -1, -1},     {-odd, -1, -1},    {std::numeric_limits<int32_t>::min(), -1, 1},
+      {big, 1, 1},   {odd, -0.0, -0.0}, {big, -0.0, 0.0},  {odd, 0.0, 0.0},
+      {big, 0.5, 0}, {odd, -0.5, -0.0}, {4097, 0.01, 0.0}, {4097, -1, -1},
   };
   for (const auto& c : exact) {
     SCOPED_TRACE(std::to_string(c.x) + " ^ " + std::to_string(c.n));
@@ -453,11 +453,17 @@ TEST(ExpressionEval, IntegerPowerOfLargeExponents) {
     double x;
     const char* fault;
   } faults[] = {
-      {5000, 10, kOverflow},           {-5000, 10, kOverflow},  {big, 1.0001, kOverflow},
-      {-big, 0.5, kDivisionByZero},    {-big, 0.0, kDivisionByZero}, {-odd, -0.0, kDivisionByZero},
-      {-3000, 10, kOverflow},          {-400, 0.1, kDivisionByZero},
+      {5000, 10, kOverflow},
+      {-5000, 10, kOverflow},
+      {big, 1.0001, kOverflow},
+      {-big, 0.5, kDivisionByZero},
+      {-big, 0.0, kDivisionByZero},
+      {-odd, -0.0, kDivisionByZero},
+      {-3000, 10, kOverflow},
+      {-400, 0.1, kDivisionByZero},
       // Above 1/2 the repeated product sticks at the smallest denormal instead of 0.
-      {-4096, -0.7, kOverflow},        {-big, 0.7, kOverflow},
+      {-4096, -0.7, kOverflow},
+      {-big, 0.7, kOverflow},
       {3, std::numeric_limits<double>::quiet_NaN(), kInvalid},
   };
   for (const auto& c : faults) {
@@ -481,16 +487,17 @@ class ExpressionFuzz : public ::testing::Test {
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
   std::string Number() {
-    static const char* const numbers[] = {"0", "1", "2", "3", "0.5", "2,5", "10", "007", "1e", "1..2",
-                                          "0.000000000000001", "171", "1000", "3000000000", "400"};
+    static const char* const numbers[] = {
+        "0",   "1",    "2",          "3",  "0.5", "2,5", "10", "007", "1e", "1..2", "0.000000000000001",
+        "171", "1000", "3000000000", "400"};
     return numbers[Below(std::size(numbers))];
   }
 
   // A well-formed expression most of the time, so the evaluator is reached.
   std::string Expression(int depth) {
     static const char* const leaves[] = {"x", "y", "z", "k", "t", "r", "s", "n", "pi"};
-    static const char* const functions[] = {"sin", "cos", "tan", "exp", "ln", "sqr", "sqrt",
-                                            "abs", "arcsin", "arccos", "arctan", "fa"};
+    static const char* const functions[] = {"sin",  "cos", "tan",    "exp",    "ln",     "sqr",
+                                            "sqrt", "abs", "arcsin", "arccos", "arctan", "fa"};
     static const char* const infix[] = {"+", "-", "*", "/", "^"};
     const int pick = depth <= 0 ? Below(2) : Below(6);
     switch (pick) {
@@ -499,15 +506,15 @@ class ExpressionFuzz : public ::testing::Test {
       case 2: return std::string(functions[Below(std::size(functions))]) + "(" + Expression(depth - 1) + ")";
       case 3: return "(" + std::string(Below(2) ? "-" : "+") + Expression(depth - 1) + ")";
       case 4: return "(" + Expression(depth - 1) + ")";
-      default:
-        return Expression(depth - 1) + infix[Below(std::size(infix))] + Expression(depth - 1);
+      default: return Expression(depth - 1) + infix[Below(std::size(infix))] + Expression(depth - 1);
     }
   }
 
   std::string Soup() {
-    static const char* const pieces[] = {"x", "y", "s", "n", "pi", "sin(", "sqrt(", "arccos(", "fa(", "ln(",
-                                         "(", ")", ")", "+", "-", "*", "/", "^", "1", "0", ".", ",", "2",
-                                         " ", "e", "q", "SIN(", "\xc3\xa9", "\x80", "\xff"};
+    static const char* const pieces[] = {"x",   "y",   "s",    "n",        "pi",   "sin(", "sqrt(", "arccos(",
+                                         "fa(", "ln(", "(",    ")",        ")",    "+",    "-",     "*",
+                                         "/",   "^",   "1",    "0",        ".",    ",",    "2",     " ",
+                                         "e",   "q",   "SIN(", "\xc3\xa9", "\x80", "\xff"};
     std::string s;
     for (int n = Below(24); n > 0; --n) {
       if (Below(16) == 0) {
@@ -534,7 +541,8 @@ class ExpressionFuzz : public ::testing::Test {
     ++evaluated;
     static const double points[] = {0, 1, -1, 0.5, -2.75, 3, 1e-16, 40, -1e6};
     for (int i = 0; i < 3; ++i) {
-      const TExprVariables vars{.VarX = points[Below(std::size(points))], .VarY = points[Below(std::size(points))]};
+      const TExprVariables vars{.VarX = points[Below(std::size(points))],
+                                .VarY = points[Below(std::size(points))]};
       SCOPED_TRACE(text);
       const TOutcome o = RunBothWays(program, vars);
       if (!o.message.empty()) {

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "expression.h"
+#include <gtest/gtest.h>
+
+#include "engine/expression.h"
 
 namespace tessvane {
 namespace {
@@ -65,12 +65,29 @@ TEST(ExpressionNormalise, EncodesAcceptedTexts) {
 
 TEST(ExpressionNormalise, RejectsMalformedTexts) {
   const std::string rejected[] = {
-      "",         "x + y",     " x",     "x ",      ".5*x",    "5.*x",  "x.5",   "5.",   ".5",
-      "(.5)",     "sinx",      "sin x",  "sin",     "e^x",     "1e5",   "x*-y",  "x^-2", "x--y",
-      "x+)",      "(x",        "x)",     "xy",      "pix",     "p",     "d",     "m",    "b",
-      "i",        "o",         "q",      "bx",      "abs",     "sqrt",  "arc(x)", "x,",  ",5",
-      "x\x80",    "\xff",      "x\xc5\xbe", "\xc5\xbex", "x=y", "x;y", "[x]",   "x\ty", "sin(x))",
-      std::string("x\0y", 3),
+      "",          "x + y",
+      " x",        "x ",
+      ".5*x",      "5.*x",
+      "x.5",       "5.",
+      ".5",        "(.5)",
+      "sinx",      "sin x",
+      "sin",       "e^x",
+      "1e5",       "x*-y",
+      "x^-2",      "x--y",
+      "x+)",       "(x",
+      "x)",        "xy",
+      "pix",       "p",
+      "d",         "m",
+      "b",         "i",
+      "o",         "q",
+      "bx",        "abs",
+      "sqrt",      "arc(x)",
+      "x,",        ",5",
+      "x\x80",     "\xff",
+      "x\xc5\xbe", "\xc5\xbex",
+      "x=y",       "x;y",
+      "[x]",       "x\ty",
+      "sin(x))",   std::string("x\0y", 3),
   };
   for (const std::string& text : rejected) {
     SCOPED_TRACE(text);

@@ -1,10 +1,11 @@
-#include "fp_error.h"
-#include "test_support.h"
-
-#include <gtest/gtest.h>
+#include "engine/fp_error.h"
 
 #include <limits>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
 
 namespace tessvane {
 namespace {
@@ -31,9 +32,14 @@ TEST(FloatFault, ErrorBoxAddsAFullStopAfterLettersAndDigits) {
   struct Case {
     std::string text, expected;
   } cases[] = {
-      {kOverflow, kOverflow + "."}, {"Count 5", "Count 5."}, {"Done.", "Done."},
-      {"Well,", "Well,"},           {"(x)", "(x)"},          {"a/", "a/."},
-      {"Dělení nulou", "Dělení nulou."}, {"", ""},
+      {kOverflow, kOverflow + "."},
+      {"Count 5", "Count 5."},
+      {"Done.", "Done."},
+      {"Well,", "Well,"},
+      {"(x)", "(x)"},
+      {"a/", "a/."},
+      {"Dělení nulou", "Dělení nulou."},
+      {"", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -46,7 +52,7 @@ TEST(FloatFault, CheckedDivide) {
     double a, b;
     std::string fault;
   } faults[] = {
-      {1, 0, kDivision}, {-1, -0.0, kDivision}, {0, 0, kInvalid},         {kNaN, 1, kInvalid},
+      {1, 0, kDivision},   {-1, -0.0, kDivision},     {0, 0, kInvalid},       {kNaN, 1, kInvalid},
       {1, kNaN, kInvalid}, {1e308, 1e-10, kOverflow}, {kInf, kInf, kInvalid},
   };
   for (const Case& c : faults) {
@@ -69,15 +75,21 @@ TEST(FloatFault, RoundHalvesToEven) {
     long double v;
     int32_t expected;
   } cases[] = {
-      {2.5L, 2},   {3.5L, 4},   {-2.5L, -2}, {-3.5L, -4},         {0.5L, 0},
-      {0.49999999999999999L, 0}, {2147483647.4L, 2147483647}, {-2147483648.5L, -2147483647 - 1},
+      {2.5L, 2},
+      {3.5L, 4},
+      {-2.5L, -2},
+      {-3.5L, -4},
+      {0.5L, 0},
+      {0.49999999999999999L, 0},
+      {2147483647.4L, 2147483647},
+      {-2147483648.5L, -2147483647 - 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.v));
     EXPECT_EQ(RoundToInt32(c.v), c.expected);
   }
-  for (long double v : {2147483647.5L, -2147483648.50001L, static_cast<long double>(kNaN),
-                        static_cast<long double>(kInf)}) {
+  for (long double v :
+       {2147483647.5L, -2147483648.50001L, static_cast<long double>(kNaN), static_cast<long double>(kInf)}) {
     SCOPED_TRACE(static_cast<double>(v));
     EXPECT_EQ(FaultText([&] { RoundToInt32(v); }), kInvalid);
   }

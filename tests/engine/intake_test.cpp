@@ -1,10 +1,10 @@
-#include "intake.h"
-
-#include <gtest/gtest.h>
+#include "engine/intake.h"
 
 #include <string>
 
-#include "fp_error.h"
+#include <gtest/gtest.h>
+
+#include "engine/fp_error.h"
 #include "test_support.h"
 
 namespace tessvane {
@@ -72,8 +72,14 @@ TEST_F(ParameterIntake, SegmentCountsTruncate) {
   struct Case {
     const char* text;
     int32_t expected;
-  } cases[] = {{"30", 30},   {"30.9", 30}, {"12.99", 12},        {"-1.5", -1},
-               {"-3", -3},   {"1.5x", 15}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+  } cases[] = {{"30", 30},
+               {"30.9", 30},
+               {"12.99", 12},
+               {"-1.5", -1},
+               {"-3", -3},
+               {"1.5x", 15},
+               {"2147483647", 2147483647},
+               {"-2147483648", -2147483647 - 1},
                {"2147483647.999", 2147483647}};  // 40 bits leave nine below the point: .998046875
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -131,12 +137,13 @@ TEST(DerivedWindowLimit, FromTheScaleTexts) {
   } cases[] = {
       {"-3.5", "3", "-4", 500, 500, 2.5, "2.50"},
       {"-3.5", "2", "-4", 500, 500, 1.5, "1.50"},
-      {"1.25", "1.25", "-4", 500, 500, -4, "-4.00"},    // an empty window gives Y1
-      {"-3.5", "3", "-4", 400, 300, 0.875, "0.88"},    // taller than wide by 3/4; the tie rounds up
+      {"1.25", "1.25", "-4", 500, 500, -4, "-4.00"},  // an empty window gives Y1
+      {"-3.5", "3", "-4", 400, 300, 0.875, "0.88"},   // taller than wide by 3/4; the tie rounds up
       {"-3.5", "3", "-4", 300, 400, 4.666666666666667, "4.67"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.x1 << " " << c.x2 << " " << c.y1 << " " << c.width << "x" << c.height);
+    SCOPED_TRACE(testing::Message() << c.x1 << " " << c.x2 << " " << c.y1 << " " << c.width << "x"
+                                    << c.height);
     TDraw3D draw3d;
     EXPECT_EQ(SetY2(c.x1, c.x2, c.y1, c.width, c.height, draw3d), c.text);
     EXPECT_EQ(draw3d.Y2, c.y2);

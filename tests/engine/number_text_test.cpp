@@ -1,11 +1,11 @@
-#include "number_text.h"
-
-#include <gtest/gtest.h>
+#include "engine/number_text.h"
 
 #include <cmath>
 #include <string>
 
-#include "fp_error.h"
+#include <gtest/gtest.h>
+
+#include "engine/fp_error.h"
 #include "test_support.h"
 
 namespace tessvane {
@@ -18,13 +18,29 @@ TEST(NumberText, LenientConversion) {
     std::string text;
     long double expected;
   } cases[] = {
-      {"7", 7},          {" 7", 7},         {"   -7", -7},       {"7 ", 7},
-      {"-7 ", 7},        // a malformed text drops its sign
-      {"+7", 7},         {"-2,5", 2},       {"1.5x", 15},        {"-12.75?", 1275},
-      {"abc", 0},        {"", 0},           {"   ", 0},          {"\t7", 0},  // only blanks are skipped
-      {"1e3", 1000},     {"1e", 1},         {"-1e+", 1},         {"1e3 ", 1},  // exponent digits do not count
-      {"2.5e-1", 0.25L}, {"-1.5E+2", -150}, {".5", 0.5L},        {"5.", 5},
-      {"0e99999999999", 0},                 {"1e-99999999999", 0},
+      {"7", 7},
+      {" 7", 7},
+      {"   -7", -7},
+      {"7 ", 7},
+      {"-7 ", 7},  // a malformed text drops its sign
+      {"+7", 7},
+      {"-2,5", 2},
+      {"1.5x", 15},
+      {"-12.75?", 1275},
+      {"abc", 0},
+      {"", 0},
+      {"   ", 0},
+      {"\t7", 0},  // only blanks are skipped
+      {"1e3", 1000},
+      {"1e", 1},
+      {"-1e+", 1},
+      {"1e3 ", 1},  // exponent digits do not count
+      {"2.5e-1", 0.25L},
+      {"-1.5E+2", -150},
+      {".5", 0.5L},
+      {"5.", 5},
+      {"0e99999999999", 0},
+      {"1e-99999999999", 0},
       {"1" + std::string(25, '0') + "e-25", 1},
   };
   for (const Case& c : cases) {
@@ -66,7 +82,8 @@ TEST(NumberText, Real48Rounding) {
       {std::ldexp(1.0L, -128) * (1 - std::ldexp(1.0L, -42)), std::ldexp(1.0, -128)},  // rounds up into range
       {std::ldexp(1.0L, -129), 0},
       {StrToExtended("1e-40"), 0},
-      {std::ldexp(1.0L, 127) * (1 - std::ldexp(1.0L, -40)), std::ldexp(1.0, 127) * (1 - std::ldexp(1.0, -40))},
+      {std::ldexp(1.0L, 127) * (1 - std::ldexp(1.0L, -40)),
+       std::ldexp(1.0, 127) * (1 - std::ldexp(1.0, -40))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.value));
@@ -86,12 +103,23 @@ TEST(NumberText, FixedTwoDecimals) {
     double value;
     const char* expected;
   } cases[] = {
-      {2.5, "2.50"},     {1.5, "1.50"},     {-4, "-4.00"},       {0, "0.00"},
-      {2.625, "2.63"},   {-2.625, "-2.63"}, {0.125, "0.13"},     // exact binary ties, away from zero
-      {1.005, "1.01"},   {2.675, "2.68"},   {0.015, "0.02"},     // just below the tie in binary, at it in 15 digits
-      {0.0049999, "0.00"}, {0.005, "0.01"}, {99.995, "100.00"},  {9.999, "10.00"},
+      {2.5, "2.50"},
+      {1.5, "1.50"},
+      {-4, "-4.00"},
+      {0, "0.00"},
+      {2.625, "2.63"},
+      {-2.625, "-2.63"},
+      {0.125, "0.13"},  // exact binary ties, away from zero
+      {1.005, "1.01"},
+      {2.675, "2.68"},
+      {0.015, "0.02"},  // just below the tie in binary, at it in 15 digits
+      {0.0049999, "0.00"},
+      {0.005, "0.01"},
+      {99.995, "100.00"},
+      {9.999, "10.00"},
       {-0.001, "0.00"},  // shows as zero, so without a sign
-      {123456.789, "123456.79"},           {1e20, "100000000000000000000.00"},
+      {123456.789, "123456.79"},
+      {1e20, "100000000000000000000.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

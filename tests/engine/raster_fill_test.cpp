@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -7,7 +5,9 @@
 #include <tuple>
 #include <vector>
 
-#include "raster.h"
+#include <gtest/gtest.h>
+
+#include "engine/raster.h"
 #include "test_support.h"
 
 namespace tessvane {
@@ -85,14 +85,18 @@ struct FlatCase {
 // three equal colours), and MemoryImage is white afterwards.
 TEST_F(RasterFill, FlatSpansInEveryVertexOrder) {
   const std::vector<FlatCase> cases = {
-      {"15-pixel right triangle", {{{10, 10}, {14, 10}, {10, 14}}},
+      {"15-pixel right triangle",
+       {{{10, 10}, {14, 10}, {10, 14}}},
        {{10, 10, 14}, {11, 10, 13}, {12, 10, 12}, {13, 10, 11}, {14, 10, 10}}},
-      {"last row's only mark is in column maxX", {{{10, 10}, {14, 12}, {14, 10}}},
+      {"last row's only mark is in column maxX",
+       {{{10, 10}, {14, 12}, {14, 10}}},
        {{10, 10, 14}, {11, 12, 14}, {12, 14, 14}}},
       {"one pixel", {{{7, 8}, {7, 8}, {7, 8}}}, {{8, 7, 7}}},
-      {"collinear: the line from (10, 10) to (14, 12)", {{{10, 10}, {14, 12}, {12, 11}}},
+      {"collinear: the line from (10, 10) to (14, 12)",
+       {{{10, 10}, {14, 12}, {12, 11}}},
        {{10, 10, 11}, {11, 12, 13}, {12, 14, 14}}},
-      {"at the picture's far corner", {{{39, 29}, {30, 29}, {39, 25}}},
+      {"at the picture's far corner",
+       {{{39, 29}, {30, 29}, {39, 25}}},
        {{25, 38, 39}, {26, 36, 39}, {27, 34, 39}, {28, 32, 39}, {29, 30, 39}}},
   };
   const TColorRGB c{200, 30, 60};
@@ -122,17 +126,50 @@ struct ShadedCase {
 TEST_F(RasterFill, ShadedColoursFollowEdgesThenSpans) {
   const TColorRGB black{0, 0, 0}, red{200, 0, 0}, blue{0, 0, 200};
   const std::vector<ShadedCase> cases = {
-      {"row 10 of the gradient", {10, 10}, {14, 10}, {10, 14}, black, red, blue,
-       {{10, 10, 0, 0, 0}, {11, 10, 50, 0, 0}, {12, 10, 100, 0, 0}, {13, 10, 150, 0, 0},
+      {"row 10 of the gradient",
+       {10, 10},
+       {14, 10},
+       {10, 14},
+       black,
+       red,
+       blue,
+       {{10, 10, 0, 0, 0},
+        {11, 10, 50, 0, 0},
+        {12, 10, 100, 0, 0},
+        {13, 10, 150, 0, 0},
         {14, 10, 200, 0, 0}}},
-      {"column 10 of the gradient", {10, 10}, {14, 10}, {10, 14}, black, red, blue,
-       {{10, 10, 0, 0, 0}, {10, 11, 0, 0, 50}, {10, 12, 0, 0, 100}, {10, 13, 0, 0, 150},
+      {"column 10 of the gradient",
+       {10, 10},
+       {14, 10},
+       {10, 14},
+       black,
+       red,
+       blue,
+       {{10, 10, 0, 0, 0},
+        {10, 11, 0, 0, 50},
+        {10, 12, 0, 0, 100},
+        {10, 13, 0, 0, 150},
         {10, 14, 0, 0, 200}}},
-      {"row 12 of the gradient", {10, 10}, {14, 10}, {10, 14}, black, red, blue,
+      {"row 12 of the gradient",
+       {10, 10},
+       {14, 10},
+       {10, 14},
+       black,
+       red,
+       blue,
        {{10, 12, 0, 0, 100}, {11, 12, 50, 0, 100}, {12, 12, 100, 0, 100}, {13, 12, 255, 255, 230}}},
       // A to C is drawn last and wins at (11, 10); B to C wins at (13, 11).
-      {"collinear, later edges win", {10, 10}, {14, 12}, {12, 11}, black, red, blue,
-       {{10, 10, 0, 0, 0}, {11, 10, 0, 0, 100}, {12, 11, 0, 0, 200}, {13, 11, 100, 0, 100},
+      {"collinear, later edges win",
+       {10, 10},
+       {14, 12},
+       {12, 11},
+       black,
+       red,
+       blue,
+       {{10, 10, 0, 0, 0},
+        {11, 10, 0, 0, 100},
+        {12, 11, 0, 0, 200},
+        {13, 11, 100, 0, 100},
         {14, 12, 200, 0, 0}}},
       {"one pixel takes ColorA", {7, 8}, {7, 8}, {7, 8}, {9, 8, 7}, red, blue, {{7, 8, 9, 8, 7}}},
   };
@@ -172,8 +209,7 @@ TEST_F(RasterFill, TriangleWithAVertexOutsideChangesNeitherBitmap) {
       EXPECT_TRUE(SameBytes(raster.MemoryImage, memory));
     }
   }
-  raster.FillShadedTriangle({499, 499}, {490, 499}, {499, 490}, {200, 0, 0}, {0, 200, 0},
-                            {0, 0, 200});
+  raster.FillShadedTriangle({499, 499}, {490, 499}, {499, 490}, {200, 0, 0}, {0, 200, 0}, {0, 0, 200});
   EXPECT_EQ(raster.GetImagePixel({499, 499}), (TColorRGB{200, 0, 0}));
 }
 
@@ -255,9 +291,8 @@ TEST_F(RasterFill, RandomTrianglesStayInTheirBoxAndShadedMatchesFlat) {
       for (TScreenPoint& p : v) p = {m.x + coord(-6, 6), m.y + coord(-6, 6)};
     }
     const TColorRGB c{uint8_t(coord(0, 255)), uint8_t(coord(0, 235)), uint8_t(coord(0, 255))};
-    SCOPED_TRACE(::testing::Message() << "triangle " << i << ": (" << v[0].x << "," << v[0].y
-                                      << ") (" << v[1].x << "," << v[1].y << ") (" << v[2].x
-                                      << "," << v[2].y << ")");
+    SCOPED_TRACE(::testing::Message() << "triangle " << i << ": (" << v[0].x << "," << v[0].y << ") ("
+                                      << v[1].x << "," << v[1].y << ") (" << v[2].x << "," << v[2].y << ")");
     before = raster.Image;
     raster.FillTriangle(v[0], v[1], v[2], c);
     shaded.FillShadedTriangle(v[0], v[1], v[2], c, c, c);

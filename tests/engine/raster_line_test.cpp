@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
 #include <vector>
 
-#include "raster.h"
+#include <gtest/gtest.h>
+
+#include "engine/raster.h"
 #include "test_support.h"
 
 namespace tessvane {
@@ -57,13 +57,21 @@ const std::vector<LineCase> kLines = {
     {"9 horizontal", {4, 7}, {9, 7}, {{4, 7}, {5, 7}, {6, 7}, {7, 7}, {8, 7}, {9, 7}}},
     {"3 diagonal down", {10, 10}, {13, 13}, {{10, 10}, {11, 11}, {12, 12}, {13, 13}}},
     {"4 diagonal up", {10, 13}, {13, 10}, {{10, 13}, {11, 12}, {12, 11}, {13, 10}}},
-    {"5 steep down, ties keep the column", {10, 10}, {12, 14},
+    {"5 steep down, ties keep the column",
+     {10, 10},
+     {12, 14},
      {{10, 10}, {10, 11}, {11, 12}, {11, 13}, {12, 14}}},
-    {"6 shallow down, tie at column 11 keeps row 10", {10, 10}, {14, 12},
+    {"6 shallow down, tie at column 11 keeps row 10",
+     {10, 10},
+     {14, 12},
      {{10, 10}, {11, 10}, {12, 11}, {13, 11}, {14, 12}}},
-    {"6 shallow down, even length", {10, 10}, {15, 12},
+    {"6 shallow down, even length",
+     {10, 10},
+     {15, 12},
      {{10, 10}, {11, 10}, {12, 11}, {13, 11}, {14, 12}, {15, 12}}},
-    {"6 shallow down, no ties", {2, 3}, {9, 5},
+    {"6 shallow down, no ties",
+     {2, 3},
+     {9, 5},
      {{2, 3}, {3, 3}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {8, 5}, {9, 5}}},
     {"7 steep up", {10, 14}, {12, 10}, {{10, 14}, {10, 13}, {11, 12}, {11, 11}, {12, 10}}},
     {"8 shallow up", {10, 10}, {14, 8}, {{10, 10}, {11, 10}, {12, 9}, {13, 9}, {14, 8}}},
@@ -114,14 +122,14 @@ TEST_F(RasterLine, LineWithAnEndpointOutsideIsDroppedWhole) {
     bool drawn;
   };
   const Case cases[] = {
-      {{39, 31}, {0, 0}, true},   {{5, 5}, {40, 5}, false},  {{5, 5}, {5, 32}, false},
-      {{-1, 5}, {5, 5}, false},   {{5, 5}, {5, -1}, false},  {{35, 5}, {5, 5}, true},
-      {{5, 35}, {5, 5}, false},   {{40, 32}, {40, 32}, false},
+      {{39, 31}, {0, 0}, true}, {{5, 5}, {40, 5}, false},    {{5, 5}, {5, 32}, false},
+      {{-1, 5}, {5, 5}, false}, {{5, 5}, {5, -1}, false},    {{35, 5}, {5, 5}, true},
+      {{5, 35}, {5, 5}, false}, {{40, 32}, {40, 32}, false},
   };
   const TColorRGB blue{0, 0, 200};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "(" << c.p1.x << "," << c.p1.y << ")-(" << c.p2.x << ","
-                                      << c.p2.y << ")");
+    SCOPED_TRACE(::testing::Message()
+                 << "(" << c.p1.x << "," << c.p1.y << ")-(" << c.p2.x << "," << c.p2.y << ")");
     Fresh();
     raster.DrawLine(c.p1, c.p2, blue);
     raster.DrawMemoryLine(c.p1, c.p2, blue);
@@ -154,23 +162,62 @@ struct ShadedCase {
 
 TEST_F(RasterLine, ShadedLineColoursAccumulateInFloatFromTheSmallerColumn) {
   const std::vector<ShadedCase> cases = {
-      {"halves round to even", {10, 10}, {0, 0, 0}, {14, 10}, {2, 0, 0},
+      {"halves round to even",
+       {10, 10},
+       {0, 0, 0},
+       {14, 10},
+       {2, 0, 0},
        {{10, 10, 0, 0, 0}, {11, 10, 0, 0, 0}, {12, 10, 1, 0, 0}, {13, 10, 2, 0, 0}, {14, 10, 2, 0, 0}}},
-      {"each colour stays with its endpoint", {14, 12}, {200, 0, 0}, {10, 10}, {100, 0, 0},
-       {{10, 10, 100, 0, 0}, {11, 10, 125, 0, 0}, {12, 11, 150, 0, 0}, {13, 11, 175, 0, 0},
+      {"each colour stays with its endpoint",
+       {14, 12},
+       {200, 0, 0},
+       {10, 10},
+       {100, 0, 0},
+       {{10, 10, 100, 0, 0},
+        {11, 10, 125, 0, 0},
+        {12, 11, 150, 0, 0},
+        {13, 11, 175, 0, 0},
         {14, 12, 200, 0, 0}}},
       {"single pixel takes Color1", {5, 5}, {10, 20, 30}, {5, 5}, {200, 100, 50}, {{5, 5, 10, 20, 30}}},
       // 0 to 17 over six steps: the float sum reaches 8.5 from below, so row 27
       // gets 8; a walk from the lower end would have given it 9.
-      {"vertical walked from P1", {20, 30}, {0, 0, 0}, {20, 24}, {17, 0, 0},
-       {{20, 30, 0, 0, 0}, {20, 29, 3, 0, 0}, {20, 28, 6, 0, 0}, {20, 27, 8, 0, 0},
-        {20, 26, 11, 0, 0}, {20, 25, 14, 0, 0}, {20, 24, 17, 0, 0}}},
-      {"horizontal walked from P2, the smaller column", {14, 5}, {0, 0, 0}, {8, 5}, {17, 0, 0},
-       {{8, 5, 17, 0, 0}, {9, 5, 14, 0, 0}, {10, 5, 11, 0, 0}, {11, 5, 9, 0, 0}, {12, 5, 6, 0, 0},
-        {13, 5, 3, 0, 0}, {14, 5, 0, 0, 0}}},
-      {"channels apart", {2, 3}, {0, 250, 10}, {9, 5}, {70, 180, 80},
-       {{2, 3, 0, 250, 10}, {3, 3, 10, 240, 20}, {4, 4, 20, 230, 30}, {5, 4, 30, 220, 40},
-        {6, 4, 40, 210, 50}, {7, 4, 50, 200, 60}, {8, 5, 60, 190, 70}, {9, 5, 70, 180, 80}}},
+      {"vertical walked from P1",
+       {20, 30},
+       {0, 0, 0},
+       {20, 24},
+       {17, 0, 0},
+       {{20, 30, 0, 0, 0},
+        {20, 29, 3, 0, 0},
+        {20, 28, 6, 0, 0},
+        {20, 27, 8, 0, 0},
+        {20, 26, 11, 0, 0},
+        {20, 25, 14, 0, 0},
+        {20, 24, 17, 0, 0}}},
+      {"horizontal walked from P2, the smaller column",
+       {14, 5},
+       {0, 0, 0},
+       {8, 5},
+       {17, 0, 0},
+       {{8, 5, 17, 0, 0},
+        {9, 5, 14, 0, 0},
+        {10, 5, 11, 0, 0},
+        {11, 5, 9, 0, 0},
+        {12, 5, 6, 0, 0},
+        {13, 5, 3, 0, 0},
+        {14, 5, 0, 0, 0}}},
+      {"channels apart",
+       {2, 3},
+       {0, 250, 10},
+       {9, 5},
+       {70, 180, 80},
+       {{2, 3, 0, 250, 10},
+        {3, 3, 10, 240, 20},
+        {4, 4, 20, 230, 30},
+        {5, 4, 30, 220, 40},
+        {6, 4, 40, 210, 50},
+        {7, 4, 50, 200, 60},
+        {8, 5, 60, 190, 70},
+        {9, 5, 70, 180, 80}}},
   };
   for (const ShadedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,8 +246,7 @@ TEST_F(RasterLine, ShadedLineEndsExactlyAndStaysBetweenItsColours) {
           const auto between = [](int v, int lo, int hi) {
             return v >= std::min(lo, hi) && v <= std::max(lo, hi);
           };
-          ASSERT_TRUE(between(p[2], c1.r, c2.r) && between(p[1], c1.g, c2.g) &&
-                      between(p[0], c1.b, c2.b))
+          ASSERT_TRUE(between(p[2], c1.r, c2.r) && between(p[1], c1.g, c2.g) && between(p[0], c1.b, c2.b))
               << "n=" << n << " a=" << a << " b=" << b << " x=" << x;
         }
       }

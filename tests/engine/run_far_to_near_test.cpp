@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
 
-#include "run.h"
+#include <gtest/gtest.h>
+
+#include "engine/run.h"
 
 namespace tessvane {
 namespace {

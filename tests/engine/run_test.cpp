@@ -1,11 +1,11 @@
-#include "run.h"
-
-#include <gtest/gtest.h>
+#include "engine/run.h"
 
 #include <string>
 #include <vector>
 
-#include "run_plan.h"
+#include <gtest/gtest.h>
+
+#include "engine/run_plan.h"
 
 namespace tessvane {
 namespace {
@@ -206,9 +206,9 @@ TEST_F(RenderRunTest, EndlessOrOversizedLoopsAreRefusedBeforeDrawing) {
     const char *x1, *x2, *segmX, *y1, *y2, *segmY;
     const char* starts;
   } cases[] = {
-      {"1", "1", "30", "-2", "2", "30", "Cannot draw: along x"},         // equal bounds
-      {"-2", "2", "-3", "-2", "2", "30", "Cannot draw: along x"},        // negative count
-      {"2", "-2", "1", "-2", "2", "30", "Cannot draw: along x"},         // one reversed segment
+      {"1", "1", "30", "-2", "2", "30", "Cannot draw: along x"},   // equal bounds
+      {"-2", "2", "-3", "-2", "2", "30", "Cannot draw: along x"},  // negative count
+      {"2", "-2", "1", "-2", "2", "30", "Cannot draw: along x"},   // one reversed segment
       {"1e15", "1000000000002048", "100000", "-2", "2", "30", "Cannot draw: along x"},  // no move
       {"-2", "2", "30", "2", "2", "30", "Cannot draw: along y"},
       {"-2", "2", "30", "-2", "2", "-1", "Cannot draw: along y"},
@@ -217,8 +217,8 @@ TEST_F(RenderRunTest, EndlessOrOversizedLoopsAreRefusedBeforeDrawing) {
       {"-2", "2", "2000000000", "-2", "2", "30", "Cannot draw: too many cells along x"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.x1 << " " << c.x2 << " " << c.segmX << " / " << c.y1 << " "
-                                    << c.y2 << " " << c.segmY);
+    SCOPED_TRACE(testing::Message() << c.x1 << " " << c.x2 << " " << c.segmX << " / " << c.y1 << " " << c.y2
+                                    << " " << c.segmY);
     texts.BoundX1 = c.x1;
     texts.BoundX2 = c.x2;
     texts.SegmX = c.segmX;
@@ -253,10 +253,10 @@ TEST_F(RenderRunTest, FlatPlaneTakesTheLightsCosine) {
     const char *beta, *betaLight;
     TColorRGB centre;
   } cases[] = {
-      {"30", "30", {71, 117, 127}},     // front, lit: half the front colour
-      {"30", "-30", {0, 0, 0}},         // front, light from below: black
-      {"-30", "30", {0, 0, 0}},         // back seen, light on the front: black
-      {"-30", "-30", {127, 93, 55}},    // back seen and lit: half the back colour
+      {"30", "30", {71, 117, 127}},   // front, lit: half the front colour
+      {"30", "-30", {0, 0, 0}},       // front, light from below: black
+      {"-30", "30", {0, 0, 0}},       // back seen, light on the front: black
+      {"-30", "-30", {127, 93, 55}},  // back seen and lit: half the back colour
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.beta << " " << c.betaLight);

@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "fp_error.h"
+#include "engine/fp_error.h"
 
 namespace tessvane::testing_support {
 

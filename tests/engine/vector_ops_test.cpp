@@ -1,4 +1,4 @@
-#include "vector_ops.h"
+#include "engine/vector_ops.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,8 @@ TEST(VectorOps, CosAngle) {
       {{0.5, 0.5, 0.5}, {0.5, 0.5, 0.5}, 1.0000000000000002},  // not clamped to 1
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "(" << c.a.x << ", " << c.a.y << ", " << c.a.z << ") (" << c.b.x << ", "
-                                    << c.b.y << ", " << c.b.z << ")");
+    SCOPED_TRACE(testing::Message() << "(" << c.a.x << ", " << c.a.y << ", " << c.a.z << ") (" << c.b.x
+                                    << ", " << c.b.y << ", " << c.b.z << ")");
     EXPECT_EQ(CosAngle(c.a, c.b), c.expected);
   }
 }

@@ -1,12 +1,12 @@
-#include "view.h"
-
-#include <gtest/gtest.h>
+#include "engine/view.h"
 
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-#include "fp_error.h"
+#include <gtest/gtest.h>
+
+#include "engine/fp_error.h"
 #include "test_support.h"
 
 namespace tessvane {
@@ -68,9 +68,9 @@ TEST(ViewTransform, Quadrants) {
       {300, 30, {0.86603, -0.25, 0.5, 0.43301, 0, 0.86603}},
       {180, 30, {0, 0.5, -1, 0, 0, 0.86603}},
       {360, 30, {0, -0.5, 1, 0, 0, 0.86603}},
-      {20, -30, {-0.34202, -0.46985, 0.93969, -0.17101, 0, 0.86603}},   // rows of +30
-      {-20, 30, {-0.34202, -0.46985, 0.93969, -0.17101, 0, 0.86603}},   // rows of 20
-      {400, 30, {0.64279, -0.38302, 0.76604, 0.32139, 0, 0.86603}},     // rows of 320
+      {20, -30, {-0.34202, -0.46985, 0.93969, -0.17101, 0, 0.86603}},  // rows of +30
+      {-20, 30, {-0.34202, -0.46985, 0.93969, -0.17101, 0, 0.86603}},  // rows of 20
+      {400, 30, {0.64279, -0.38302, 0.76604, 0.32139, 0, 0.86603}},    // rows of 320
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "Alfa " << c.alfa << " Beta " << c.beta);
@@ -110,7 +110,8 @@ TEST(ViewTransform, ZeroAngleDividesByZeroAfterCentreAndPlane) {
     TView view;
     view.SetView(150, 40, 5, view.Center);  // the previous run's view
     const TView before = view;
-    EXPECT_EQ(FaultText([&] { view.SetView(alfa, beta, 7, view.Center); }), "Floating point division by zero");
+    EXPECT_EQ(FaultText([&] { view.SetView(alfa, beta, 7, view.Center); }),
+              "Floating point division by zero");
     EXPECT_EQ(view.ProjMode, 2);
     const TPoint3D dir = ViewDirection(alfa, beta);
     ExpectPoint(view.Center, {7 * dir.x, 7 * dir.y, 7 * dir.z}, 1e-14);
@@ -127,11 +128,8 @@ TEST(ViewTransform, DirVector) {
     double alfa, beta;
     TPoint3D expected;
   } cases[] = {
-      {60, 30, {0.43301, 0.75, 0.5}},
-      {0, 0, {1, 0, 0}},
-      {90, 0, {0, 1, 0}},
-      {180, -45, {-0.70711, 0, -0.70711}},
-      {0, 90, {0, 0, 1}},
+      {60, 30, {0.43301, 0.75, 0.5}},      {0, 0, {1, 0, 0}},  {90, 0, {0, 1, 0}},
+      {180, -45, {-0.70711, 0, -0.70711}}, {0, 90, {0, 0, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.alfa << ", " << c.beta);

@@ -1,9 +1,9 @@
+#include "gui/control_panel.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-
-#include "control_panel.h"
 
 namespace {
 
@@ -49,12 +49,14 @@ void ControlPanelTest::StartsWithEveryDefault() {
   QCOMPARE(panel.windowTitle(), QString("Orlavista - Control Panel"));
   QCOMPARE(panel.pos(), QPoint(46, 42));
   const std::pair<QLineEdit*, const char*> defaults[] = {
-      {panel.EditX1, "-3.5"},         {panel.EditX2, "3"},         {panel.EditY1, "-4"},
-      {panel.EditY2, "2.50"},         {panel.EditSegmX, "30"},     {panel.EditSegmY, "30"},
-      {panel.EditBoundX1, "-2"},      {panel.EditBoundX2, "2"},    {panel.EditBoundY1, "-2"},
-      {panel.EditBoundY2, "2"},       {panel.EditAlfa, "20"},      {panel.EditBeta, "30"},
-      {panel.EditAlfaLight, "60"},    {panel.EditBetaLight, "30"}, {panel.EditD, "7"},
-      {panel.EditRov, "-4*exp(-x^2-y^2)"}};
+      {panel.EditX1, "-3.5"},      {panel.EditX2, "3"},
+      {panel.EditY1, "-4"},        {panel.EditY2, "2.50"},
+      {panel.EditSegmX, "30"},     {panel.EditSegmY, "30"},
+      {panel.EditBoundX1, "-2"},   {panel.EditBoundX2, "2"},
+      {panel.EditBoundY1, "-2"},   {panel.EditBoundY2, "2"},
+      {panel.EditAlfa, "20"},      {panel.EditBeta, "30"},
+      {panel.EditAlfaLight, "60"}, {panel.EditBetaLight, "30"},
+      {panel.EditD, "7"},          {panel.EditRov, "-4*exp(-x^2-y^2)"}};
   for (const auto& [edit, text] : defaults) QCOMPARE(edit->text(), QString(text));
   QVERIFY(!panel.EditY2->isEnabled());
   for (QLineEdit* edit : panel.findChildren<QLineEdit*>()) {
@@ -76,11 +78,14 @@ void ControlPanelTest::ControlsSitWhereTheFormPutsThem() {
     int pixelHeight;
   };
   const Place places[] = {
-      {"Start_Button", {276, 162, 40, 20}, "Start", 10}, {"Exit_Button", {276, 188, 40, 20}, "Exit", 10},
-      {"EditRov", {59, 7, 241, 21}, nullptr, 10},        {"EditAlfaLight", {106, 162, 41, 21}, nullptr, 10},
+      {"Start_Button", {276, 162, 40, 20}, "Start", 10},
+      {"Exit_Button", {276, 188, 40, 20}, "Exit", 10},
+      {"EditRov", {59, 7, 241, 21}, nullptr, 10},
+      {"EditAlfaLight", {106, 162, 41, 21}, nullptr, 10},
       {"StaticText10", {26, 33, 76, 20}, "Perspective", 15},
       {"StaticText8", {218, 33, 106, 20}, "No. of Segments.", 15},
-      {"StaticText12", {8, 136, 32, 20}, "Light", 13},   {"StaticText4", {13, 7, 38, 20}, "f(x,y)=", 15},
+      {"StaticText12", {8, 136, 32, 20}, "Light", 13},
+      {"StaticText4", {13, 7, 38, 20}, "f(x,y)=", 15},
       {"StaticText1", {172, 143, 91, 20}, "Function Limits", 15},
       {"StaticText17", {7, 189, 86, 20}, "Vertical angle", 15},
   };
@@ -124,9 +129,9 @@ void ControlPanelTest::TabVisitsEditsAndButtonsInOrder() {
   TShownPanel shown;
   TControl_Panel& p = shown.panel;
   QVERIFY(QTest::qWaitForWindowActive(&p));
-  const QWidget* expected[] = {p.EditX1,      p.EditX2,      p.EditY1,    p.Exit_Button, p.EditBoundX1,
-                               p.EditBoundX2, p.EditBoundY1, p.EditBoundY2, p.EditRov,   p.EditAlfa,
-                               p.EditBeta,    p.EditD,       p.EditSegmX, p.EditSegmY,   p.EditAlfaLight,
+  const QWidget* expected[] = {p.EditX1,        p.EditX2,      p.EditY1,      p.Exit_Button, p.EditBoundX1,
+                               p.EditBoundX2,   p.EditBoundY1, p.EditBoundY2, p.EditRov,     p.EditAlfa,
+                               p.EditBeta,      p.EditD,       p.EditSegmX,   p.EditSegmY,   p.EditAlfaLight,
                                p.EditBetaLight, p.Start_Button};
   p.Start_Button->setFocus(Qt::OtherFocusReason);
   for (const QWidget* next : expected) {
@@ -139,11 +144,21 @@ void ControlPanelTest::LeavingAScaleEditDerivesY2_data() {
   QTest::addColumn<QString>("edit");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("y2");
-  QTest::newRow("x2 = 2") << "EditX2" << "2" << "1.50";
-  QTest::newRow("x1 = x2") << "EditX1" << "3" << "-4.00";
-  QTest::newRow("y1 moved") << "EditY1" << "0" << "6.50";
-  QTest::newRow("small window") << "EditX2" << "-3" << "-3.50";
-  QTest::newRow("lenient text") << "EditX2" << "1.5x" << "14.50";
+  QTest::newRow("x2 = 2") << "EditX2"
+                          << "2"
+                          << "1.50";
+  QTest::newRow("x1 = x2") << "EditX1"
+                           << "3"
+                           << "-4.00";
+  QTest::newRow("y1 moved") << "EditY1"
+                            << "0"
+                            << "6.50";
+  QTest::newRow("small window") << "EditX2"
+                                << "-3"
+                                << "-3.50";
+  QTest::newRow("lenient text") << "EditX2"
+                                << "1.5x"
+                                << "14.50";
 }
 
 void ControlPanelTest::LeavingAScaleEditDerivesY2() {

@@ -2,13 +2,14 @@
 // the edit is left (the scale edits then derive Y2) and Start is pressed. Each of
 // the two actions either goes through or shows exactly one message box, and the
 // panel afterwards draws the default surface pixel for pixel as a fresh one does.
+#include <vector>
+
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
-#include <vector>
 
-#include "control_panel.h"
+#include "gui/control_panel.h"
 
 namespace {
 
@@ -53,10 +54,10 @@ QString Repeat(const QString& unit, int length) {
   return s;
 }
 
-const char* const kEdits[] = {"EditX1",      "EditX2",      "EditY1",      "EditY2",      "EditSegmX",
-                              "EditSegmY",   "EditBoundX1", "EditBoundX2", "EditBoundY1", "EditBoundY2",
-                              "EditAlfa",    "EditBeta",    "EditAlfaLight", "EditBetaLight", "EditD",
-                              "EditRov"};
+const char* const kEdits[] = {"EditX1",        "EditX2",        "EditY1",      "EditY2",
+                              "EditSegmX",     "EditSegmY",     "EditBoundX1", "EditBoundX2",
+                              "EditBoundY1",   "EditBoundY2",   "EditAlfa",    "EditBeta",
+                              "EditAlfaLight", "EditBetaLight", "EditD",       "EditRov"};
 
 bool IsFaultText(const QString& t) {
   return t == "Floating point overflow." || t == "Floating point division by zero." ||
@@ -74,13 +75,22 @@ struct TPanel {
   }
   void SetDefaults() {
     const tessvane::TPanelTexts d;
-    const std::pair<QLineEdit*, const std::string*> all[] = {
-        {panel.EditX1, &d.X1},           {panel.EditX2, &d.X2},           {panel.EditY1, &d.Y1},
-        {panel.EditY2, &d.Y2},           {panel.EditSegmX, &d.SegmX},     {panel.EditSegmY, &d.SegmY},
-        {panel.EditBoundX1, &d.BoundX1}, {panel.EditBoundX2, &d.BoundX2}, {panel.EditBoundY1, &d.BoundY1},
-        {panel.EditBoundY2, &d.BoundY2}, {panel.EditAlfa, &d.Alfa},       {panel.EditBeta, &d.Beta},
-        {panel.EditAlfaLight, &d.AlfaLight}, {panel.EditBetaLight, &d.BetaLight}, {panel.EditD, &d.D},
-        {panel.EditRov, &d.Rov}};
+    const std::pair<QLineEdit*, const std::string*> all[] = {{panel.EditX1, &d.X1},
+                                                             {panel.EditX2, &d.X2},
+                                                             {panel.EditY1, &d.Y1},
+                                                             {panel.EditY2, &d.Y2},
+                                                             {panel.EditSegmX, &d.SegmX},
+                                                             {panel.EditSegmY, &d.SegmY},
+                                                             {panel.EditBoundX1, &d.BoundX1},
+                                                             {panel.EditBoundX2, &d.BoundX2},
+                                                             {panel.EditBoundY1, &d.BoundY1},
+                                                             {panel.EditBoundY2, &d.BoundY2},
+                                                             {panel.EditAlfa, &d.Alfa},
+                                                             {panel.EditBeta, &d.Beta},
+                                                             {panel.EditAlfaLight, &d.AlfaLight},
+                                                             {panel.EditBetaLight, &d.BetaLight},
+                                                             {panel.EditD, &d.D},
+                                                             {panel.EditRov, &d.Rov}};
     for (const auto& [edit, text] : all) edit->setText(QString::fromStdString(*text));
   }
   TControl_Panel panel;
@@ -135,7 +145,8 @@ void HostileInputTest::EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain_data() 
       QString(QChar(0)) + "x",
       QString("x\t+\ry\n"),
       QString("\x01\x02\x1b\x7f"),
-      QString::fromUtf8("\xEF\xBB\xBF" "7"),
+      QString::fromUtf8("\xEF\xBB\xBF"
+                        "7"),
       QString::fromUtf8("３"),  // a full-width digit
   };
   for (const char* edit : {"EditRov", "EditX1", "EditSegmX", "EditBoundY2", "EditD"})
@@ -173,9 +184,7 @@ void HostileInputTest::EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain() {
   const TRunOutcome outcome = t.panel.LastOutcome();
   QVERIFY(!t.panel.RunInProgress());
   switch (outcome) {
-    case TRunOutcome::Completed:
-      QCOMPARE(answerer.boxes.size(), std::size_t{0});
-      break;
+    case TRunOutcome::Completed: QCOMPARE(answerer.boxes.size(), std::size_t{0}); break;
     case TRunOutcome::ExpressionError:
     case TRunOutcome::Refused:
       QCOMPARE(answerer.boxes.size(), std::size_t{1});
@@ -187,8 +196,7 @@ void HostileInputTest::EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain() {
       QCOMPARE(answerer.boxes[0].title, QApplication::applicationName());
       QVERIFY2(IsFaultText(answerer.boxes[0].text), qPrintable(answerer.boxes[0].text));
       break;
-    case TRunOutcome::Stopped:
-      QFAIL("the run stopped though nothing asked it to");
+    case TRunOutcome::Stopped: QFAIL("the run stopped though nothing asked it to");
   }
   QCOMPARE(t.ended, 0);
 

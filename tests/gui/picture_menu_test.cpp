@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -10,10 +13,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <functional>
-#include <vector>
 
-#include "control_panel.h"
+#include "gui/control_panel.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ struct TPanelUnderTest {
     std::vector<uint8_t> rgb;
     for (int y = 0; y < image.Height(); ++y) {
       const uint8_t* row = image.ScanLine(y);
-      for (int x = 0; x < image.Width(); ++x) rgb.insert(rgb.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+      for (int x = 0; x < image.Width(); ++x)
+        rgb.insert(rgb.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
     }
     return rgb;
   }
@@ -194,10 +196,9 @@ void PictureMenuTest::FailedSaveSaysWhy() {
   const struct {
     QString chosen, text;
   } cases[] = {
-      {dir.filePath("missing/p"), "Cannot save " + dir.filePath("missing/p.png") +
-                                      ": No such file or directory"},
-      {dir.filePath("taken.png"),
-       "Cannot save " + dir.filePath("taken.png") + ": Is a directory"},
+      {dir.filePath("missing/p"),
+       "Cannot save " + dir.filePath("missing/p.png") + ": No such file or directory"},
+      {dir.filePath("taken.png"), "Cannot save " + dir.filePath("taken.png") + ": Is a directory"},
   };
   for (const auto& c : cases) {
     t.Draw().ChooseSaveFile = [&](QWidget*) { return c.chosen; };

@@ -1,10 +1,11 @@
+#include <functional>
+
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
-#include <functional>
 
-#include "control_panel.h"
+#include "gui/control_panel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "render_options.h"
+#include "io/render_options.h"
 
 namespace tessvane {
 

@@ -2,12 +2,13 @@
 // window, wires the edits to their handlers and lets the engine do every sum.
 #pragma once
 
-#include <QWidget>
 #include <functional>
 #include <memory>
 
-#include "draw_window.h"
-#include "run.h"
+#include <QWidget>
+
+#include "engine/run.h"
+#include "gui/draw_window.h"
 
 class QLineEdit;
 class QPushButton;

@@ -2,7 +2,7 @@
 // sleeps through the pause and shows the two kinds of error box.
 #pragma once
 
-#include "run.h"
+#include "engine/run.h"
 
 class QWidget;
 class TControl_Panel;

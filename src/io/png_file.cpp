@@ -1,11 +1,11 @@
-#include "png_file.h"
-
-#include <zlib.h>
+#include "io/png_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include <zlib.h>
 
 namespace tessvane {
 

@@ -1,10 +1,9 @@
-#include "gui_loader.h"
-
-#include <dlfcn.h>
-#include <unistd.h>
+#include "gui/gui_loader.h"
 
 #include <cstdio>
+#include <dlfcn.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 

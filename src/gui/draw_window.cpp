@@ -1,4 +1,4 @@
-#include "draw_window.h"
+#include "gui/draw_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QPainter>
 
-#include "png_file.h"
+#include "io/png_file.h"
 
 TImageView::TImageView(const tessvane::TBitmap24& bitmap, QWidget* parent)
     : QWidget(parent), bitmap_(bitmap) {
@@ -26,8 +26,7 @@ void TImageView::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, picture);
 }
 
-TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent)
-    : QWidget(parent), draw3d_(draw3d) {
+TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(parent), draw3d_(draw3d) {
   setObjectName("Draw3D");
   setWindowTitle("3-D View Window ");
   setAutoFillBackground(true);
@@ -70,8 +69,8 @@ void TDrawWindow::SavePicture() {
   std::string reason;
   if (tessvane::WritePng(draw3d_.Image, path.toStdString(), reason)) return;
   QMessageBox box(QMessageBox::Critical, "Save picture",
-                  QString("Cannot save %1: %2").arg(path, QString::fromStdString(reason)),
-                  QMessageBox::Ok, this);
+                  QString("Cannot save %1: %2").arg(path, QString::fromStdString(reason)), QMessageBox::Ok,
+                  this);
   box.setObjectName("SavePictureErrorBox");
   box.exec();
 }

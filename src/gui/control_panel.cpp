@@ -1,4 +1,4 @@
-#include "control_panel.h"
+#include "gui/control_panel.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,9 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "fp_error.h"
-#include "gui_host.h"
-#include "render_options.h"
+#include "engine/fp_error.h"
+#include "gui/gui_host.h"
+#include "io/render_options.h"
 
 namespace {
 
@@ -75,9 +75,9 @@ TControl_Panel::TControl_Panel(QWidget* parent) : QWidget(parent) {
   AddStatic("StaticText17", 7, 189, 86, "Vertical angle", 15);
 
   // Tab visits the edits and buttons in the panel's tab order (static texts take no focus).
-  QWidget* order[] = {Start_Button, EditX1,      EditX2,      EditY1,   EditY2,    Exit_Button,
-                      EditBoundX1,  EditBoundX2, EditBoundY1, EditBoundY2, EditRov, EditAlfa,
-                      EditBeta,     EditD,       EditSegmX,   EditSegmY, EditAlfaLight, EditBetaLight};
+  QWidget* order[] = {Start_Button, EditX1,      EditX2,      EditY1,      EditY2,        Exit_Button,
+                      EditBoundX1,  EditBoundX2, EditBoundY1, EditBoundY2, EditRov,       EditAlfa,
+                      EditBeta,     EditD,       EditSegmX,   EditSegmY,   EditAlfaLight, EditBetaLight};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   for (QLineEdit* edit : {EditX1, EditX2, EditY1, EditBoundX1}) edit->installEventFilter(this);
@@ -160,9 +160,9 @@ void TControl_Panel::SetDraw3D() {
 
 void TControl_Panel::SetY2() {
   try {
-    const std::string text = tessvane::SetY2(EditX1->text().toStdString(), EditX2->text().toStdString(),
-                                             EditY1->text().toStdString(), draw3d_->width(),
-                                             draw3d_->height(), engine_);
+    const std::string text =
+        tessvane::SetY2(EditX1->text().toStdString(), EditX2->text().toStdString(),
+                        EditY1->text().toStdString(), draw3d_->width(), draw3d_->height(), engine_);
     EditY2->setText(QString::fromStdString(text));
   } catch (const tessvane::FloatingPointError& e) {
     ShowApplicationError(this, e.what());

@@ -2,7 +2,7 @@
 // window is wanted.
 #include <QApplication>
 
-#include "control_panel.h"
+#include "gui/control_panel.h"
 
 extern "C" int TessvaneGuiMain(int argc, char** argv) {
   QApplication app(argc, argv);

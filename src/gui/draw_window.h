@@ -4,10 +4,11 @@
 // line and switches far-to-near drawing; the last two are the panel's business.
 #pragma once
 
-#include <QWidget>
 #include <functional>
 
-#include "draw3d.h"
+#include <QWidget>
+
+#include "engine/draw3d.h"
 
 class TImageView : public QWidget {
   Q_OBJECT

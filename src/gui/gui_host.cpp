@@ -1,11 +1,11 @@
-#include "gui_host.h"
+#include "gui/gui_host.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
 
-#include "control_panel.h"
-#include "fp_error.h"
+#include "engine/fp_error.h"
+#include "gui/control_panel.h"
 
 void ShowApplicationError(QWidget* parent, const std::string& message) {
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "raster.h"
+#include "engine/raster.h"
 
 namespace tessvane {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "intake.h"
+#include "engine/intake.h"
 
 namespace tessvane {
 
