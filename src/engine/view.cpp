@@ -13,9 +13,12 @@ namespace {
 // Times pi, then times 1/180: the order decides the last bit of the angle.
 double Radians(double degrees) { return CheckedFinite(degrees * std::numbers::pi * (1.0 / 180)); }
 
-// Dot(U, W) / |U| / |W| with no guard: a zero length is a fault, not a zero cosine.
+// Dot(U, W) / |U| / |W| with no guard: a zero length is a fault, not a zero
+// cosine, and so is a product or a squared length beyond the double range, as
+// anywhere else in the chain (an infinite length would quietly give 0 or NaN).
 double Cosine(TPoint3D U, TPoint3D W) {
-  return CheckedDivide(CheckedDivide(Dot(U, W), VecLength(U)), VecLength(W));
+  const double dot = CheckedFinite(Dot(U, W));
+  return CheckedDivide(CheckedDivide(dot, CheckedFinite(VecLength(U))), CheckedFinite(VecLength(W)));
 }
 
 // At multiples of 90 degrees a cosine of +-1 can square to a hair above 1.

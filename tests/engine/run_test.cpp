@@ -175,12 +175,15 @@ TEST_F(RenderRunTest, FloatingPointFaultsEndTheRunAfterClearing) {
       {"Alfa", "0", "Floating point division by zero"},
       {"Rov", "exp(1000)", "Floating point overflow"},
       {"BoundX1", "1e40", "Floating point overflow"},
+      {"Alfa", "1e-300", "Floating point overflow"},
+      {"Beta", "1e-300", "Floating point overflow"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
     TPanelTexts t;
     if (std::string(c.field) == "SegmX") t.SegmX = c.text;
     if (std::string(c.field) == "Alfa") t.Alfa = c.text;
+    if (std::string(c.field) == "Beta") t.Beta = c.text;
     if (std::string(c.field) == "Rov") t.Rov = c.text;
     if (std::string(c.field) == "BoundX1") t.BoundX1 = c.text;
     texts = t;

@@ -123,6 +123,25 @@ TEST(ViewTransform, ZeroAngleDividesByZeroAfterCentreAndPlane) {
   }
 }
 
+// An angle so small that an axis intercept, about 1 / angle, squares beyond the
+// double range inside a length: the overflow the hardware traps, never a
+// cosine of 0 or NaN. The cut-off lies where the intercept passes 2^512.
+TEST(ViewTransform, TinyAngleOverflowsInTheTraceLengths) {
+  const struct {
+    double alfa, beta;
+    const char* fault;
+  } cases[] = {
+      {1e-300, 30, "Floating point overflow"}, {20, 1e-300, "Floating point overflow"},
+      {4.9e-153, 30, "Floating point overflow"}, {5.0e-153, 30, ""},
+      {20, 4.2e-153, "Floating point overflow"}, {20, 4.3e-153, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Alfa " << c.alfa << " Beta " << c.beta);
+    TView view;
+    EXPECT_EQ(FaultText([&] { view.SetView(c.alfa, c.beta, 7, view.Center); }), c.fault);
+  }
+}
+
 TEST(ViewTransform, DirVector) {
   struct Case {
     double alfa, beta;
