@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -18,6 +19,9 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file size limit then fails the write, which keeps the old file, instead
+  // of killing the program half-way through it.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (IsRenderInvocation(argc, argv)) return RunRenderCli(argc, argv);
   if (!HasDisplay()) {
     std::fprintf(stderr,
