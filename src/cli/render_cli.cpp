@@ -128,7 +128,7 @@ int RunRenderCli(int argc, char** argv) {
 
   tessvane::TDraw3D draw3d;
   draw3d.SetImage(500, 500);
-  draw3d.SetMemoryImage(500, 500);
+  draw3d.SetMemoryImageSize(500, 500);
   try {
     // The window limit a panel derives when a scale edit is left, for a 500 x 500 picture.
     texts.Y2 = tessvane::SetY2(texts.X1, texts.X2, texts.Y1, 500, 500, draw3d);

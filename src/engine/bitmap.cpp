@@ -12,12 +12,20 @@ void TBitmap24::Reset(int32_t w, int32_t h) {
   // Rows padded to four bytes, as display toolkits expect of 24-bit rows.
   stride_ = (static_cast<std::ptrdiff_t>(width_) * 3 + 3) & ~std::ptrdiff_t{3};
   pixels_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_), 255);
+  pixelRows_ = height_;
+}
+
+void TBitmap24::ResetSizeOnly(int32_t w, int32_t h) {
+  Reset(0, 0);
+  width_ = std::max(w, 0);
+  height_ = std::max(h, 0);
+  stride_ = (static_cast<std::ptrdiff_t>(width_) * 3 + 3) & ~std::ptrdiff_t{3};
 }
 
 void TBitmap24::Resize(int32_t w, int32_t h) {
   TBitmap24 old = std::move(*this);
   Reset(w, h);
-  const int32_t rows = std::min(height_, old.height_);
+  const int32_t rows = std::min(height_, old.pixelRows_);
   const std::size_t bytes = static_cast<std::size_t>(std::min(width_, old.width_)) * 3;
   for (int32_t y = 0; y < rows; ++y) std::memcpy(ScanLine(y), old.ScanLine(y), bytes);
 }
@@ -31,6 +39,11 @@ void TRaster::SetImage(int32_t Width, int32_t Height) {
 
 void TRaster::SetMemoryImage(int32_t Width, int32_t Height) {
   MemoryImage.Resize(Width, Height);
+  MemoryImageVisible = false;
+}
+
+void TRaster::SetMemoryImageSize(int32_t Width, int32_t Height) {
+  MemoryImage.ResetSizeOnly(Width, Height);
   MemoryImageVisible = false;
 }
 

@@ -30,16 +30,19 @@ class TBitmap24 {
   void Reset(int32_t w, int32_t h);
   // Resizes keeping the pixels both sizes share; new area white.
   void Resize(int32_t w, int32_t h);
+  // A size without pixels, for a bitmap whose bounds are read but never its
+  // rows: every ScanLine of it throws.
+  void ResetSizeOnly(int32_t w, int32_t h);
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
   std::ptrdiff_t Stride() const { return stride_; }
   // Throws std::out_of_range("Scan line index out of range") for a row outside.
   uint8_t* ScanLine(int32_t y) {
-    if (y < 0 || y >= height_) ThrowBadRow();
+    if (y < 0 || y >= pixelRows_) ThrowBadRow();
     return pixels_.data() + static_cast<std::ptrdiff_t>(y) * stride_;
   }
   const uint8_t* ScanLine(int32_t y) const {
-    if (y < 0 || y >= height_) ThrowBadRow();
+    if (y < 0 || y >= pixelRows_) ThrowBadRow();
     return pixels_.data() + static_cast<std::ptrdiff_t>(y) * stride_;
   }
   const uint8_t* Bits() const { return pixels_.data(); }
@@ -49,6 +52,7 @@ class TBitmap24 {
   [[noreturn]] static void ThrowBadRow();
 
   int32_t width_ = 0, height_ = 0;
+  int32_t pixelRows_ = 0;  // height_, or 0 for a size without pixels
   std::ptrdiff_t stride_ = 0;
   std::vector<uint8_t> pixels_;
 };
@@ -57,6 +61,9 @@ class TRaster {
  public:
   void SetImage(int32_t Width, int32_t Height);        // a new, white Image
   void SetMemoryImage(int32_t Width, int32_t Height);  // resizes MemoryImage, keeping its content
+  // MemoryImage's size alone: the fills read its bounds, never its pixels, so
+  // a renderer that never shows it need not fill it.
+  void SetMemoryImageSize(int32_t Width, int32_t Height);
   void ClearImage(TColorRGB Color);
   TColorRGB GetImagePixel(TScreenPoint P) const;  // P must lie inside Image
 

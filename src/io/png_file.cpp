@@ -1,9 +1,9 @@
 #include "io/png_file.h"
 
-#include <libdeflate.h>
-
 #include <memory>
 #include <new>
+
+#include <libdeflate.h>
 
 #include "io/atomic_file.h"
 

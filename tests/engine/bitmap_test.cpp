@@ -1,4 +1,5 @@
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -117,6 +118,26 @@ TEST(Bitmap, RowOutsideThePictureThrows) {
     }
   }
   EXPECT_NO_THROW(bmp.ScanLine(2));
+}
+
+// The headless renderer gives MemoryImage its size alone: the shaded fill reads
+// only its bounds, so the picture is the same, and no row of it can be reached.
+TEST(Bitmap, MemoryImageOfSizeOnlyBoundsTheShadedFillAlike) {
+  TRaster full, sized;
+  full.SetImage(60, 40);
+  full.SetMemoryImage(60, 40);
+  sized.SetImage(60, 40);
+  sized.SetMemoryImageSize(60, 40);
+  EXPECT_EQ(sized.MemoryImage.Width(), 60);
+  EXPECT_EQ(sized.MemoryImage.Height(), 40);
+  EXPECT_THROW(sized.MemoryImage.ScanLine(0), std::out_of_range);
+  for (TRaster* r : {&full, &sized}) {
+    r->FillShadedTriangle({3, 2}, {50, 9}, {20, 35}, {200, 0, 0}, {0, 150, 0}, {0, 0, 250});
+    r->FillShadedTriangle({10, 10}, {60, 12}, {30, 20}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9});  // outside: dropped
+  }
+  EXPECT_EQ(0, std::memcmp(full.Image.Bits(), sized.Image.Bits(), 40 * full.Image.Stride()));
+  sized.SetMemoryImage(30, 20);  // from a size only: all white
+  EXPECT_TRUE(AllBytes(sized.MemoryImage, 255, 255, 255));
 }
 
 }  // namespace

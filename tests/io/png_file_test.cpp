@@ -1,16 +1,16 @@
 #include "io/png_file.h"
 
-#include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QImage>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <gtest/gtest.h>
 
 #include "engine/run.h"
 
@@ -28,7 +28,9 @@ TBitmap24 SmallPicture() {
     uint8_t* row = b.ScanLine(y);
     for (int32_t x = 0; x < 7; ++x) {
       const bool f = x == 1 || (y == 0 && x < 5) || (y == 2 && x < 4);
-      const TColorRGB c = x == 6 && y == 4 ? TColorRGB{0, 200, 0} : f ? TColorRGB{220, 0, 0} : TColorRGB{0, 0, 180};
+      const TColorRGB c = x == 6 && y == 4 ? TColorRGB{0, 200, 0}
+                          : f              ? TColorRGB{220, 0, 0}
+                                           : TColorRGB{0, 0, 180};
       row[3 * x] = c.b;
       row[3 * x + 1] = c.g;
       row[3 * x + 2] = c.r;
