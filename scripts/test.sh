@@ -50,3 +50,7 @@ for log in "$logs"/normal.log "$logs"/sanitized.log "$logs"/fuzz.log; do
 done
 echo "All stages in $((SECONDS - began)) s."
 echo "$((total - failed - skipped)) passed, $failed failed, $skipped skipped"
+if [ "${CI:-}" = true ] && [ "$skipped" -gt 0 ]; then
+  echo "CI=true: every test must run, and $skipped did not." >&2
+  exit 1
+fi

@@ -2,7 +2,8 @@
 # Drives the real program on a virtual X server: types a function and a horizontal angle
 # into the control panel, presses Start and checks that the drawing window then shows,
 # pixel for pixel, what `tessvane --render` draws from the same inputs.
-# Exit status: 0 same picture, 1 a fault, 77 (skipped) where no X server or tool can be had.
+# Exit status: 0 same picture, 1 a fault, 77 (skipped) where no X server or tool can be had;
+# under CI=true a test that cannot run fails instead, so CI never passes without it.
 #   usage: real_window_test.sh PATH/TO/tessvane
 set -euo pipefail
 
@@ -12,7 +13,14 @@ alfa_text='35'
 panel_title='^Orlavista - Control Panel$'
 draw_title='^z=f\(x,y\) - Tessvane$'
 
-skip() { echo "SKIP: $*"; exit 77; }
+skip() {
+  if [ "${CI:-}" = true ]; then
+    echo "FAIL (CI=true, cannot skip): $*" >&2
+    exit 1
+  fi
+  echo "SKIP: $*"
+  exit 77
+}
 fail() {
   echo "FAIL: $*" >&2
   keep_work=1
