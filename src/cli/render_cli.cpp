@@ -16,8 +16,9 @@ using tessvane::TPanelTexts;
 const char kUsage[] =
     "usage: tessvane --render OUT.png [--first-pass FIRST.png] [--far-to-near] [--OPTION TEXT ...]";
 
-using tessvane::kRenderTextOptions;
-using tessvane::TRenderTextOption;
+using tessvane::kPanelInputs;
+using tessvane::TInputRole;
+using tessvane::TPanelInput;
 
 void PrintHelp() {
   const TPanelTexts defaults;
@@ -29,9 +30,10 @@ void PrintHelp() {
   std::printf("  %-26s %s\n", "--render OUT.png", "the finished picture (required)");
   std::printf("  %-26s %s\n", "--first-pass FIRST.png", "the picture when the flat pass ends");
   std::printf("  %-26s %s\n", "--far-to-near", "draw the farthest cells first (default: off)");
-  for (const TRenderTextOption& o : kRenderTextOptions) {
-    const std::string left = std::string(o.name) + " TEXT";
-    std::printf("  %-26s %s (default \"%s\")\n", left.c_str(), o.meaning, (defaults.*o.text).c_str());
+  for (const TPanelInput& o : kPanelInputs) {
+    if (o.Role == TInputRole::DerivedY2) continue;
+    const std::string left = std::string(o.Flag) + " TEXT";
+    std::printf("  %-26s %s (default \"%s\")\n", left.c_str(), o.Meaning, (defaults.*o.Text).c_str());
   }
   std::printf("  %-26s %s\n", "--help", "this list");
   std::printf(
@@ -118,8 +120,8 @@ int RunRenderCli(int argc, char** argv) {
     bool known = false, ok = false;
     if (arg == "--render") known = true, ok = take(outPath);
     if (arg == "--first-pass") known = true, ok = take(firstPassPath);
-    for (const TRenderTextOption& o : kRenderTextOptions) {
-      if (arg == o.name) known = true, ok = take(texts.*o.text);
+    for (const TPanelInput& o : kPanelInputs) {
+      if (arg == o.Flag && o.Role != TInputRole::DerivedY2) known = true, ok = take(texts.*o.Text);
     }
     if (!known) return UsageError("unknown option " + arg);
     if (!ok) return UsageError(arg + " needs a value");

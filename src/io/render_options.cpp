@@ -16,11 +16,12 @@ std::string ShellQuote(const std::string& Text) {
 std::string RenderCommandLine(const TPanelTexts& Texts, bool FarToNear) {
   std::string line = "tessvane --render picture.png";
   if (FarToNear) line += " --far-to-near";
-  for (const TRenderTextOption& o : kRenderTextOptions) {
+  for (const TPanelInput& input : kPanelInputs) {
+    if (input.Role == TInputRole::DerivedY2) continue;
     line += ' ';
-    line += o.name;
+    line += input.Flag;
     line += ' ';
-    line += ShellQuote(Texts.*o.text);
+    line += ShellQuote(Texts.*input.Text);
   }
   return line;
 }

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "gui/control_panel.h"
+#include "panel_children.h"
 
 namespace {
 
@@ -54,11 +55,6 @@ QString Repeat(const QString& unit, int length) {
   return s;
 }
 
-const char* const kEdits[] = {"EditX1",        "EditX2",        "EditY1",      "EditY2",
-                              "EditSegmX",     "EditSegmY",     "EditBoundX1", "EditBoundX2",
-                              "EditBoundY1",   "EditBoundY2",   "EditAlfa",    "EditBeta",
-                              "EditAlfaLight", "EditBetaLight", "EditD",       "EditRov"};
-
 bool IsFaultText(const QString& t) {
   return t == "Floating point overflow." || t == "Floating point division by zero." ||
          t == "Invalid floating point operation.";
@@ -75,24 +71,10 @@ struct TPanel {
   }
   void SetDefaults() {
     const tessvane::TPanelTexts d;
-    const std::pair<QLineEdit*, const std::string*> all[] = {{panel.EditX1, &d.X1},
-                                                             {panel.EditX2, &d.X2},
-                                                             {panel.EditY1, &d.Y1},
-                                                             {panel.EditY2, &d.Y2},
-                                                             {panel.EditSegmX, &d.SegmX},
-                                                             {panel.EditSegmY, &d.SegmY},
-                                                             {panel.EditBoundX1, &d.BoundX1},
-                                                             {panel.EditBoundX2, &d.BoundX2},
-                                                             {panel.EditBoundY1, &d.BoundY1},
-                                                             {panel.EditBoundY2, &d.BoundY2},
-                                                             {panel.EditAlfa, &d.Alfa},
-                                                             {panel.EditBeta, &d.Beta},
-                                                             {panel.EditAlfaLight, &d.AlfaLight},
-                                                             {panel.EditBetaLight, &d.BetaLight},
-                                                             {panel.EditD, &d.D},
-                                                             {panel.EditRov, &d.Rov}};
-    for (const auto& [edit, text] : all) edit->setText(QString::fromStdString(*text));
+    for (const tessvane::TPanelInput& input : tessvane::kPanelInputs)
+      panel.Edit(input)->setText(QString::fromStdString(d.*input.Text));
   }
+  void Start() { ButtonNamed(panel, "Start_Button")->click(); }
   TControl_Panel panel;
   int ended = 0;
 };
@@ -113,7 +95,7 @@ class HostileInputTest : public QObject {
 void HostileInputTest::initTestCase() {
   TPanel fresh;
   TBoxAnswerer answerer;
-  fresh.panel.Start_Button->click();
+  fresh.Start();
   QCOMPARE(fresh.panel.LastOutcome(), TRunOutcome::Completed);
   QVERIFY(answerer.boxes.empty());
   reference_ = Pixels(fresh.panel.Engine());
@@ -130,7 +112,8 @@ void HostileInputTest::EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain_data() 
       {"parentheses", Repeat("(", kLong / 2) + Repeat(")", kLong / 2)},
       {"a long sum", Repeat("x+", kLong - 1) + "y"},
   };
-  for (const char* edit : kEdits) {
+  for (const tessvane::TPanelInput& input : tessvane::kPanelInputs) {
+    const char* edit = input.Name;
     for (const auto& [kind, text] : longTexts)
       QTest::newRow(qPrintable(QString("%1 %2 x100000").arg(edit, kind))) << QString(edit) << text;
     for (const char* text : {"1e308", "-1e308", "1e309", "nan", "inf", "-"})
@@ -172,7 +155,7 @@ void HostileInputTest::EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain() {
   target->setFocus(Qt::OtherFocusReason);
   target->setText(text);
   QCOMPARE(target->text(), text);
-  t.panel.Start_Button->setFocus(Qt::MouseFocusReason);
+  ButtonNamed(t.panel, "Start_Button")->setFocus(Qt::MouseFocusReason);
   QVERIFY(answerer.boxes.size() <= 1);
   for (const auto& box : answerer.boxes) {
     QCOMPARE(box.title, QApplication::applicationName());
@@ -180,7 +163,7 @@ void HostileInputTest::EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain() {
   }
 
   answerer.boxes.clear();
-  t.panel.Start_Button->click();
+  t.Start();
   const TRunOutcome outcome = t.panel.LastOutcome();
   QVERIFY(!t.panel.RunInProgress());
   switch (outcome) {
@@ -202,7 +185,7 @@ void HostileInputTest::EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain() {
 
   answerer.boxes.clear();
   t.SetDefaults();
-  t.panel.Start_Button->click();
+  t.Start();
   QCOMPARE(t.panel.LastOutcome(), TRunOutcome::Completed);
   QVERIFY(answerer.boxes.empty());
   QVERIFY(Pixels(t.panel.Engine()) == reference_);

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "gui/control_panel.h"
+#include "panel_children.h"
 
 namespace {
 
@@ -24,18 +25,20 @@ struct TPanelUnderTest {
     panel.Options().PauseMilliseconds = 0;
     panel.show();
   }
+  QLineEdit* Edit(const char* name) { return EditNamed(panel, name); }
+  QPushButton* Button(const char* name) { return ButtonNamed(panel, name); }
   TDrawWindow& Draw() { return *panel.Draw3D(); }
   // A surface that is not the default one, typed with characters a shell would
   // take for its own: parentheses, a star, a quote (the lenient conversion reads
   // "35'" as 35) and a scale edit left so that EditY2 follows.
   void TypeQuoteWorthyInputs() {
-    panel.EditRov->setText("sin(x)*cos(y)");
-    panel.EditAlfa->setText("35'");
-    panel.EditX1->setText("-4");
+    Edit("EditRov")->setText("sin(x)*cos(y)");
+    Edit("EditAlfa")->setText("35'");
+    Edit("EditX1")->setText("-4");
     panel.SetY2();
   }
   void Start() {
-    panel.Start_Button->click();
+    Button("Start_Button")->click();
     QCOMPARE(panel.LastOutcome(), tessvane::TRunOutcome::Completed);
   }
   std::vector<uint8_t> Picture() {
@@ -213,14 +216,15 @@ void PictureMenuTest::FailedSaveSaysWhy() {
 
 void PictureMenuTest::CopyAsCommandLineQuotesEveryInput() {
   TPanelUnderTest t;
-  t.panel.EditRov->setText("sin(x)*cos(y)");
-  t.panel.EditAlfa->setText("35'");
-  t.panel.EditBetaLight->setText("40 $HOME\\");
-  t.panel.EditD->setText("");
+  t.Edit("EditRov")->setText("sin(x)*cos(y)");
+  t.Edit("EditAlfa")->setText("35'");
+  t.Edit("EditBetaLight")->setText("40 $HOME\\");
+  t.Edit("EditD")->setText("");
+  // In the order of the panel's table of inputs.
   const QString rest =
-      " --function 'sin(x)*cos(y)' --x1 '-3.5' --x2 '3' --y1 '-4' --segm-x '30' --segm-y '30'"
-      " --bound-x1 '-2' --bound-x2 '2' --bound-y1 '-2' --bound-y2 '2' --alfa '35'\\''' --beta '30'"
-      " --d '' --alfa-light '60' --beta-light '40 $HOME\\'";
+      " --x1 '-3.5' --x2 '3' --y1 '-4' --segm-x '30' --segm-y '30' --bound-x1 '-2' --bound-x2 '2'"
+      " --bound-y1 '-2' --bound-y2 '2' --alfa '35'\\''' --beta '30' --alfa-light '60'"
+      " --beta-light '40 $HOME\\' --d '' --function 'sin(x)*cos(y)'";
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->setText("before");
   t.Draw().CopyCommandLineAction->trigger();
@@ -240,7 +244,7 @@ void PictureMenuTest::CopyAsCommandLineQuotesEveryInput() {
 void PictureMenuTest::CopiedLineRedrawsThePanelsPicture() {
   TPanelUnderTest t;
   t.TypeQuoteWorthyInputs();
-  QCOMPARE(t.panel.EditY2->text(), QString("3.00"));
+  QCOMPARE(t.Edit("EditY2")->text(), QString("3.00"));
   std::vector<uint8_t> panelPictures[2];
   for (const bool farToNear : {false, true}) {
     const QByteArray label = farToNear ? "far to near" : "grid order";
