@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "cli/command_line.h"
 #include "cli/render_cli.h"
 #include "gui/gui_loader.h"
 
@@ -18,13 +19,21 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (IsRenderInvocation(argc, argv)) return RunRenderCli(argc, argv);
-  if (!HasDisplay()) {
+  TCommandLine line = ParseCommandLine(argc, argv);
+  const tessvane::TRenderRequest& request = line.Request;
+  if (!line.Error.empty()) return UsageError(line.Error);
+  if (request.Help) return PrintHelp();
+  if (request.Version) return PrintVersion();
+  if (!request.OutPath.empty()) return RunRenderCli(request);
+  if (!HasDisplay() && !line.ToolkitPlatformGiven) {
     std::fprintf(stderr,
                  "tessvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
                  "Start it from a desktop session, or draw to a file without one:\n"
                  "  tessvane --render picture.png   (tessvane --help lists the options)\n");
     return 1;
   }
-  return RunGuiModule(argc, argv);
+  // The windows see only the toolkit's options, as the toolkit expects: argv[argc] is null.
+  const int toolkitArgc = static_cast<int>(line.ToolkitArgs.size());
+  line.ToolkitArgs.push_back(nullptr);
+  return RunGuiModule(toolkitArgc, line.ToolkitArgs.data());
 }

@@ -159,7 +159,11 @@ void TControl_Panel::SetDraw3D() {
   connect(draw3d_.get(), &TDrawWindow::closeRequested, this, &TControl_Panel::DrawWindowClosed);
   connect(draw3d_.get(), &TDrawWindow::farToNearToggled, this, [this](bool on) { options_.FarToNear = on; });
   connect(draw3d_.get(), &TDrawWindow::copyCommandLineRequested, this, [this] {
-    const std::string line = tessvane::RenderCommandLine(Texts(), options_.FarToNear);
+    tessvane::TRenderRequest request;
+    request.OutPath = "picture.png";
+    request.Texts = Texts();
+    request.FarToNear = options_.FarToNear;
+    const std::string line = tessvane::RenderCommandLine(request);
     QGuiApplication::clipboard()->setText(QString::fromStdString(line));
   });
 }

@@ -41,6 +41,10 @@ struct TPanelUnderTest {
     Button("Start_Button")->click();
     QCOMPARE(panel.LastOutcome(), tessvane::TRunOutcome::Completed);
   }
+  QString CopiedLine() {
+    Draw().CopyCommandLineAction->trigger();
+    return QGuiApplication::clipboard()->text();
+  }
   std::vector<uint8_t> Picture() {
     const tessvane::TBitmap24& image = panel.Engine().Image;
     std::vector<uint8_t> rgb;
@@ -66,6 +70,23 @@ std::vector<uint8_t> DecodedPicture(const QString& path) {
                              static_cast<uint8_t>(qBlue(p))});
     }
   return rgb;
+}
+
+// The picture a copied command line draws when a shell runs it with the real
+// program, in a folder of its own; empty when the line fails.
+std::vector<uint8_t> RunInShell(const QString& line) {
+  QTemporaryDir dir;
+  QProcess shell;
+  shell.setWorkingDirectory(dir.path());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("PATH", QFileInfo(TESSVANE_EXE).absolutePath() + ":" + env.value("PATH"));
+  shell.setProcessEnvironment(env);
+  shell.start("bash", {"-c", line});
+  if (!shell.waitForFinished(60000) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0) {
+    qWarning("%s: %s", qPrintable(line), shell.readAllStandardError().constData());
+    return {};
+  }
+  return DecodedPicture(dir.filePath("picture.png"));
 }
 
 // While it lives, answers every message box that opens and records the last one.
@@ -99,6 +120,7 @@ class PictureMenuTest : public QObject {
   void FailedSaveSaysWhy();
   void CopyAsCommandLineQuotesEveryInput();
   void CopiedLineRedrawsThePanelsPicture();
+  void CopiedLineCarriesY2OfAResizedWindow();
   void FarToNearSwitchedDuringARunAppliesFromTheNextStart();
 };
 
@@ -251,24 +273,32 @@ void PictureMenuTest::CopiedLineRedrawsThePanelsPicture() {
     t.Draw().FarToNearAction->setChecked(farToNear);
     t.Start();
     panelPictures[farToNear] = t.Picture();
-    t.Draw().CopyCommandLineAction->trigger();
-    const QString line = QGuiApplication::clipboard()->text();
+    const QString line = t.CopiedLine();
     QCOMPARE(line.contains(" --far-to-near "), farToNear);
-
-    QTemporaryDir dir;
-    QProcess shell;
-    shell.setWorkingDirectory(dir.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PATH", QFileInfo(TESSVANE_EXE).absolutePath() + ":" + env.value("PATH"));
-    shell.setProcessEnvironment(env);
-    shell.start("bash", {"-c", line});
-    QVERIFY2(shell.waitForFinished(60000), label.constData());
-    QVERIFY2(shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0,
-             (label + ": " + shell.readAllStandardError()).constData());
-    QVERIFY2(DecodedPicture(dir.filePath("picture.png")) == panelPictures[farToNear], label.constData());
+    QVERIFY2(!line.contains("--y2"), qPrintable(line));  // the renderer derives the same Y2 itself
+    QVERIFY2(RunInShell(line) == panelPictures[farToNear], label.constData());
   }
   // The option matters for this surface, so the flag in the line is what made them agree.
   QVERIFY(panelPictures[0] != panelPictures[1]);
+}
+
+// After the drawing window is resized and a scale edit is left, Y2 follows the
+// window's shape; the copied line carries it, and draws what Start drew.
+void PictureMenuTest::CopiedLineCarriesY2OfAResizedWindow() {
+  TPanelUnderTest t;
+  t.Draw().resize(600, 300);
+  QApplication::setActiveWindow(&t.panel);
+  QVERIFY(QTest::qWaitForWindowActive(&t.panel));
+  t.Edit("EditX1")->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(t.Edit("EditX1"), Qt::Key_Tab);
+  QCOMPARE(t.Edit("EditY2")->text(), QString("-0.75"));  // 300 * 6.5 / 600 - 4
+  t.Start();
+  const std::vector<uint8_t> panelPicture = t.Picture();
+  const QString line = t.CopiedLine();
+  QVERIFY2(line.contains(" --y2 '-0.75' "), qPrintable(line));
+  QVERIFY(RunInShell(line) == panelPicture);
+  // Without it the renderer would derive Y2 for its square picture and draw another one.
+  QVERIFY(RunInShell(QString(line).remove(" --y2 '-0.75'")) != panelPicture);
 }
 
 void PictureMenuTest::FarToNearSwitchedDuringARunAppliesFromTheNextStart() {
