@@ -65,16 +65,29 @@ struct TButton {
 };
 constexpr TButton kButtons[] = {{"Start_Button", 276, 162, 0, "Start"}, {"Exit_Button", 276, 188, 9, "Exit"}};
 
+// A stand-in face is often wider than the narrow original, and the installed
+// face may have no narrower cut to give for a stretch: measure the font the label
+// actually gets, narrowing it and then making it smaller, until the caption fits.
+void FitCaption(QLabel* label, QFont font) {
+  auto fits = [label](const QFont& candidate) {
+    label->setFont(candidate);
+    return QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width();
+  };
+  if (fits(font)) return;
+  for (int pixelSize = font.pixelSize(); pixelSize > 1; --pixelSize) {
+    font.setPixelSize(pixelSize);
+    for (int stretch = 100; stretch >= 50; --stretch) {
+      font.setStretch(stretch);
+      if (fits(font)) return;
+    }
+  }
+}
+
 QLabel* AddCaption(QWidget* panel, const TCaption& c) {
   auto* label = new QLabel(c.Text, panel);
   label->setObjectName(c.Name);
   label->setGeometry(c.Left, c.Top, c.Width, 20);
-  // A stand-in face is often wider than the narrow original: narrow it, at the
-  // same height, until the caption fits its place instead of being cut off.
-  QFont font = PanelFont(c.PixelHeight);
-  const int advance = QFontMetrics(font).horizontalAdvance(label->text());
-  if (advance > c.Width) font.setStretch(std::max(50, c.Width * 100 / advance));
-  label->setFont(font);
+  FitCaption(label, PanelFont(c.PixelHeight));
   label->setFocusPolicy(Qt::NoFocus);
   return label;
 }

@@ -35,6 +35,7 @@ class ControlPanelTest : public QObject {
   void StartsWithEveryDefault();
   void RunsReadWhatEachEditShows();
   void ControlsSitWhereTheFormPutsThem();
+  void CaptionsFitTheirPlaces();
   void DrawingWindowStartsWhite500();
   void TabVisitsEditsAndButtonsInOrder();
   void LeavingAScaleEditDerivesY2_data();
@@ -114,6 +115,24 @@ void ControlPanelTest::ControlsSitWhereTheFormPutsThem() {
       QCOMPARE(label->text(), QString(p.text));
       QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     }
+  }
+}
+
+// Measured with the font each label actually resolves to, whatever face stands in.
+void ControlPanelTest::CaptionsFitTheirPlaces() {
+  TControl_Panel panel;
+  const QList<QLabel*> labels = panel.findChildren<QLabel*>();
+  QCOMPARE(labels.size(), 15);
+  for (const QLabel* label : labels) {
+    const QFontInfo face(label->font());
+    const int advance = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    QVERIFY2(advance <= label->width(),
+             qPrintable(QString("%1 \"%2\" in %3 %4 at %5 px, stretch %6: %7 > %8")
+                            .arg(label->objectName(), label->text(), face.family(), face.styleName())
+                            .arg(face.pixelSize())
+                            .arg(label->font().stretch())
+                            .arg(advance)
+                            .arg(label->width())));
   }
 }
 
