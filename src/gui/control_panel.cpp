@@ -1,7 +1,6 @@
 #include "gui/control_panel.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -105,7 +104,9 @@ QLineEdit* AddEdit(QWidget* panel, const TPanelInput& input) {
   auto* edit = new QLineEdit(QString::fromStdString(defaults.*input.Text), panel);
   edit->setObjectName(input.Name);
   edit->setGeometry(input.Left, input.Top, input.Width, 21);
-  edit->setMaxLength(std::numeric_limits<int>::max());  // the edits take text of any length
+  // The toolkit's edit lays out its whole text at every change: without a cap a
+  // pasted megabyte stalls the panel for seconds at each key.
+  edit->setMaxLength(input.MaxLength);
   edit->setEnabled(input.Role != TInputRole::DerivedY2);
   return edit;
 }

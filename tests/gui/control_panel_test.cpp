@@ -67,10 +67,15 @@ void ControlPanelTest::StartsWithEveryDefault() {
   QVERIFY(!editY2->isEnabled());
   for (QLineEdit* edit : panel.findChildren<QLineEdit*>()) {
     if (edit != editY2) QVERIFY2(edit->isEnabled(), qPrintable(edit->objectName()));
-    // No length limit: a long function text must reach the engine whole.
-    edit->setText(QString(100000, QChar('1')));
-    QCOMPARE(edit->text().size(), 100000);
+    // A text up to the edit's length reaches the engine whole; a longer one is cut
+    // there: 65,536 characters for the function, 4,096 for a number.
+    const int length = edit->objectName() == "EditRov" ? 65536 : 4096;
+    edit->setText(QString(length, QChar('1')));
+    QCOMPARE(edit->text().size(), length);
+    edit->setText(QString(length + 1, QChar('2')));
+    QCOMPARE(edit->text(), QString(length, QChar('2')));
   }
+  QCOMPARE(panel.Texts().Rov, std::string(65536, '2'));
   QCOMPARE(ButtonNamed(panel, "Start_Button")->text(), QString("Start"));
   QCOMPARE(ButtonNamed(panel, "Exit_Button")->text(), QString("Exit"));
 }

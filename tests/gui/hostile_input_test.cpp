@@ -4,6 +4,7 @@
 // panel afterwards draws the default surface pixel for pixel as a fresh one does.
 #include <vector>
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -66,8 +67,6 @@ struct TPanel {
     panel.Options().PauseMilliseconds = 0;
     panel.show();
     QApplication::setActiveWindow(&panel);
-    // The edits' default limit of 32767 characters would cut the long texts short.
-    for (QLineEdit* edit : panel.findChildren<QLineEdit*>()) edit->setMaxLength(1 << 20);
   }
   void SetDefaults() {
     const tessvane::TPanelTexts d;
@@ -87,6 +86,7 @@ class HostileInputTest : public QObject {
   void initTestCase();
   void EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain_data();
   void EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain();
+  void TenMegabytePasteIsCutToTheEditsLength();
 
  private:
   std::vector<uint8_t> reference_;
@@ -104,18 +104,16 @@ void HostileInputTest::initTestCase() {
 void HostileInputTest::EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain_data() {
   QTest::addColumn<QString>("edit");
   QTest::addColumn<QString>("text");
-  constexpr int kLong = 100000;
-  const std::pair<const char*, QString> longTexts[] = {
-      {"digits", Repeat("1234567890", kLong)},
-      {"letters", Repeat("abcdefghijklmnopqrstuvwxyzXYZ", kLong)},
-      {"operators", Repeat("+-*/^.", kLong)},
-      {"parentheses", Repeat("(", kLong / 2) + Repeat(")", kLong / 2)},
-      {"a long sum", Repeat("x+", kLong - 1) + "y"},
-  };
   for (const tessvane::TPanelInput& input : tessvane::kPanelInputs) {
     const char* edit = input.Name;
+    const int n = input.MaxLength;  // as long a text as the edit takes
+    const std::pair<const char*, QString> longTexts[] = {
+        {"digits", Repeat("1234567890", n)},       {"letters", Repeat("abcdefghijklmnopqrstuvwxyzXYZ", n)},
+        {"operators", Repeat("+-*/^.", n)},        {"parentheses", Repeat("(", n / 2) + Repeat(")", n / 2)},
+        {"a long sum", Repeat("x+", n - 1) + "y"},
+    };
     for (const auto& [kind, text] : longTexts)
-      QTest::newRow(qPrintable(QString("%1 %2 x100000").arg(edit, kind))) << QString(edit) << text;
+      QTest::newRow(qPrintable(QString("%1 %2 x%3").arg(edit, kind).arg(n))) << QString(edit) << text;
     for (const char* text : {"1e308", "-1e308", "1e309", "nan", "inf", "-"})
       QTest::newRow(qPrintable(QString("%1 %2").arg(edit, text))) << QString(edit) << QString(text);
   }
@@ -189,6 +187,26 @@ void HostileInputTest::EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain() {
   QCOMPARE(t.panel.LastOutcome(), TRunOutcome::Completed);
   QVERIFY(answerer.boxes.empty());
   QVERIFY(Pixels(t.panel.Engine()) == reference_);
+}
+
+// The edit keeps the first 65,536 characters of a 10 MB paste, so the paste, a
+// key and Start each return as soon as a text of that length allows.
+void HostileInputTest::TenMegabytePasteIsCutToTheEditsLength() {
+  TPanel t;
+  QLineEdit* function = EditNamed(t.panel, "EditRov");
+  const QString pasted = Repeat("x+", 10 << 20);
+  QGuiApplication::clipboard()->setText(pasted);
+  function->setFocus(Qt::OtherFocusReason);
+  function->selectAll();
+  QTest::keySequence(function, QKeySequence::Paste);
+  QCOMPARE(function->text(), pasted.left(65536));  // "x+...x+"
+  QTest::keyClick(function, Qt::Key_Backspace);
+  QCOMPARE(function->text(), pasted.left(65535));  // "x+...+x": well formed, but far too long
+  TBoxAnswerer answerer;
+  t.Start();
+  QCOMPARE(t.panel.LastOutcome(), TRunOutcome::ExpressionError);
+  QCOMPARE(answerer.boxes.size(), std::size_t{1});
+  QCOMPARE(answerer.boxes[0].text, QString(tessvane::kMsgBadExpression));
 }
 
 QTEST_MAIN(HostileInputTest)
