@@ -89,6 +89,11 @@ std::vector<uint8_t> RunInShell(const QString& line) {
   return DecodedPicture(dir.filePath("picture.png"));
 }
 
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // While it lives, answers every message box that opens and records the last one.
 struct TBoxWatch {
   TBoxWatch() {
@@ -116,6 +121,8 @@ class PictureMenuTest : public QObject {
  private slots:
   void PictureMenuOffersSaveCopyAndFarToNear();
   void SavePictureWritesTheImagePixels();
+  void ANameWithoutSuffixAsksBeforeReplacingItsPng();
+  void ReplaceQuestionOffersYesAndCancel();
   void CtrlSAsksForAFileAndCancelWritesNothing();
   void FailedSaveSaysWhy();
   void CopyAsCommandLineQuotesEveryInput();
@@ -172,6 +179,8 @@ void PictureMenuTest::SavePictureWritesTheImagePixels() {
   } cases[] = {{"shot", "shot.png"}, {"named.png", "named.png"}, {"two.dots.png", "two.dots.png"}};
   for (const auto& c : cases) {
     QWidget* askedBy = nullptr;
+    int questions = 0;  // none: no file of that name exists
+    t.Draw().ConfirmReplace = [&](QWidget*, const QString&) { return ++questions, false; };
     t.Draw().ChooseSaveFile = [&](QWidget* parent) {
       askedBy = parent;
       return dir.filePath(c.chosen);
@@ -180,6 +189,7 @@ void PictureMenuTest::SavePictureWritesTheImagePixels() {
     t.Draw().SavePictureAction->trigger();
     QCOMPARE(askedBy, &t.Draw());
     QCOMPARE(watch.boxes, 0);
+    QCOMPARE(questions, 0);
     const QString path = dir.filePath(c.written);
     QFile file(path);
     QVERIFY2(file.open(QIODevice::ReadOnly), c.written);
@@ -191,6 +201,82 @@ void PictureMenuTest::SavePictureWritesTheImagePixels() {
     QVERIFY(DecodedPicture(path) == shown);
   }
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+// The dialog confirmed "shot"; the program writes "shot.png", so it asks itself
+// before replacing that file, and writes nothing when told not to.
+void PictureMenuTest::ANameWithoutSuffixAsksBeforeReplacingItsPng() {
+  TPanelUnderTest t;
+  t.TypeQuoteWorthyInputs();
+  t.Start();
+  QTemporaryDir dir;
+  const QString png = dir.filePath("shot.png");
+  const struct {
+    const char* chosen;
+    bool answer;
+    bool asked, replaced;
+  } cases[] = {
+      {"shot", false, true, false},
+      {"shot", true, true, true},
+      {"shot.png", false, false, true},  // the dialog itself asked about this very name
+  };
+  for (const auto& c : cases) {
+    QFile old(png);
+    QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("old picture");
+    old.close();
+    t.Draw().ChooseSaveFile = [&](QWidget*) { return dir.filePath(c.chosen); };
+    QStringList asked;
+    QWidget* askedBy = nullptr;
+    t.Draw().ConfirmReplace = [&](QWidget* parent, const QString& path) {
+      askedBy = parent;
+      asked << path;
+      return c.answer;
+    };
+    TBoxWatch watch;
+    t.Draw().SavePictureAction->trigger();
+    QCOMPARE(asked, c.asked ? QStringList{png} : QStringList{});
+    if (c.asked) QCOMPARE(askedBy, &t.Draw());
+    QCOMPARE(watch.boxes, 0);
+    if (c.replaced)
+      QVERIFY(DecodedPicture(png) == t.Picture());
+    else
+      QCOMPARE(ReadAll(png), QByteArray("old picture"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"shot.png"});
+  }
+}
+
+void PictureMenuTest::ReplaceQuestionOffersYesAndCancel() {
+  TPanelUnderTest t;
+  QTemporaryDir dir;
+  QFile old(dir.filePath("shot.png"));
+  QVERIFY(old.open(QIODevice::WriteOnly));
+  old.write("old picture");
+  old.close();
+  t.Draw().ChooseSaveFile = [&](QWidget*) { return dir.filePath("shot"); };
+  QString title, text;
+  QMessageBox::StandardButtons buttons;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool cancelIsDefault = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    title = box->windowTitle();
+    text = box->text();
+    buttons = box->standardButtons();
+    icon = box->icon();
+    cancelIsDefault = box->defaultButton() == box->button(QMessageBox::Cancel);
+    box->button(QMessageBox::Cancel)->click();
+  });
+  poll.start(10);
+  t.Draw().SavePictureAction->trigger();
+  QCOMPARE(title, QString("Save picture"));
+  QCOMPARE(text, QString("shot.png already exists.\nDo you want to replace it?"));
+  QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::Cancel);
+  QCOMPARE(icon, QMessageBox::Question);
+  QVERIFY(cancelIsDefault);
+  QCOMPARE(ReadAll(dir.filePath("shot.png")), QByteArray("old picture"));
 }
 
 void PictureMenuTest::CtrlSAsksForAFileAndCancelWritesNothing() {
