@@ -65,7 +65,7 @@ class TParser {
       else if (arg.size() > 1 && arg[0] == '-')
         TakeToolkit(arg);
       else
-        line_.Error = "unexpected argument " + std::string(arg);
+        Fail("unexpected argument " + std::string(arg));
     }
     if (line_.Error.empty()) CheckWhole();
     return std::move(line_);
@@ -78,8 +78,7 @@ class TParser {
     bool* flag = FlagOf(line_.Request, name);
     std::string* value = ValueOf(line_.Request, name);
     if (flag == nullptr && value == nullptr) return Fail("unknown option " + std::string(name));
-    if (std::find(given_.begin(), given_.end(), name) != given_.end())
-      return Fail(std::string(name) + " given twice");
+    if (Given(name)) return Fail(std::string(name) + " given twice");
     given_.push_back(name);
     if (flag != nullptr) {
       if (eq != std::string_view::npos) return Fail(std::string(name) + " takes no value");
