@@ -1,8 +1,9 @@
 // Whole headless rendering runs. The bytes are the panel's sixteen texts,
-// separated by newlines, in the order of TPanelTexts; missing texts keep their
-// defaults. After a sixteenth newline, an 'f' asks for far-to-near drawing and a
-// 'y' first derives Y2 from X1, X2 and Y1, as leaving a scale edit does. A run must not crash or hang, must
-// leave MemoryImage white, and must end either completed without a message or with exactly one message
+// separated by newlines, in the order of kPanelInputs (that of TPanelTexts);
+// missing texts keep their defaults. After a sixteenth newline, an 'f' asks for
+// far-to-near drawing and a 'y' first derives Y2 from X1, X2 and Y1, as leaving
+// a scale edit does. A run must not crash or hang, must leave MemoryImage white,
+// and must end either completed without a message or with exactly one message
 // through the host that matches its outcome. Anything else traps.
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/fp_error.h"
+#include "engine/panel_inputs.h"
 #include "engine/run.h"
 #include "engine/run_plan.h"
 
@@ -48,16 +50,13 @@ struct TCountingHost : TRunHost {
 
 TPanelTexts SplitTexts(const uint8_t* data, size_t size, std::string& rest) {
   TPanelTexts t;
-  std::string* fields[] = {&t.X1,        &t.X2,        &t.Y1,      &t.Y2,      &t.SegmX, &t.SegmY,
-                           &t.BoundX1,   &t.BoundX2,   &t.BoundY1, &t.BoundY2, &t.Alfa,  &t.Beta,
-                           &t.AlfaLight, &t.BetaLight, &t.D,       &t.Rov};
   const char* p = reinterpret_cast<const char*>(data);
   const char* end = p + size;
-  for (std::string* field : fields) {
+  for (const TPanelInput& input : kPanelInputs) {
     if (p >= end) break;
     const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
     const char* stop = nl != nullptr ? nl : end;
-    field->assign(p, stop);
+    (t.*input.Text).assign(p, stop);
     p = stop + 1;
   }
   if (p < end) rest.assign(p, end);

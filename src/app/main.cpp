@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "cli/command_line.h"
 #include "cli/render_cli.h"
 #include "gui/gui_loader.h"
 
@@ -22,13 +23,21 @@ int main(int argc, char** argv) {
   // A file size limit then fails the write, which keeps the old file, instead
   // of killing the program half-way through it.
   std::signal(SIGXFSZ, SIG_IGN);
-  if (IsRenderInvocation(argc, argv)) return RunRenderCli(argc, argv);
-  if (!HasDisplay()) {
+  TCommandLine line = ParseCommandLine(argc, argv);
+  const tessvane::TRenderRequest& request = line.Request;
+  if (!line.Error.empty()) return UsageError(line.Error);
+  if (request.Help) return PrintHelp();
+  if (request.Version) return PrintVersion();
+  if (!request.OutPath.empty()) return RunRenderCli(request);
+  if (!HasDisplay() && !line.ToolkitPlatformGiven) {
     std::fprintf(stderr,
                  "tessvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
                  "Start it from a desktop session, or draw to a file without one:\n"
                  "  tessvane --render picture.png   (tessvane --help lists the options)\n");
     return 1;
   }
-  return RunGuiModule(argc, argv);
+  // The windows see only the toolkit's options, as the toolkit expects: argv[argc] is null.
+  const int toolkitArgc = static_cast<int>(line.ToolkitArgs.size());
+  line.ToolkitArgs.push_back(nullptr);
+  return RunGuiModule(toolkitArgc, line.ToolkitArgs.data());
 }

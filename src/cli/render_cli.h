@@ -1,9 +1,18 @@
-// The headless renderer: one rendering run from command-line options to PNG
-// files, with no window and no display.
+// The headless renderer: one rendering run from a parsed command line to PNG
+// files, with no window and no display; and what the program prints about its
+// command line.
 #pragma once
 
-// True when the arguments ask for the renderer (--render or --help).
-bool IsRenderInvocation(int argc, char** argv);
+#include <string>
 
-// Exit status: 0 drawn, 1 the run ended with an error, 2 bad usage or an unwritable file.
-int RunRenderCli(int argc, char** argv);
+#include "io/render_options.h"
+
+// Exit status: 0 drawn, 1 the run ended with an error, 2 a file that cannot be written.
+int RunRenderCli(const tessvane::TRenderRequest& Request);
+
+// Every option with its meaning and default, on stdout; returns 0.
+int PrintHelp();
+// "tessvane VERSION" on stdout; returns 0.
+int PrintVersion();
+// "tessvane: WHY" and the usage lines on stderr; returns 2.
+int UsageError(const std::string& Why);

@@ -1,7 +1,8 @@
 #include "gui/control_panel.h"
 
 #include <algorithm>
-#include <limits>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +19,10 @@
 
 namespace {
 
+using tessvane::kPanelInputs;
+using tessvane::TInputRole;
+using tessvane::TPanelInput;
+
 // The panel's fonts are given by pixel height; where the named face is missing
 // the nearest sans-serif face of that height stands in.
 QFont PanelFont(int pixelHeight) {
@@ -25,6 +30,85 @@ QFont PanelFont(int pixelHeight) {
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelHeight);
   return font;
+}
+
+// The panel's other controls, numbered into the same tab order as the edits.
+struct TCaption {
+  const char* Name;
+  int Left, Top, Width, TabOrder;
+  const char* Text;
+  int PixelHeight;
+};
+constexpr TCaption kCaptions[] = {
+    {"StaticText10", 26, 33, 76, 1, "Perspective", 15},
+    {"StaticText14", 159, 33, 39, 2, "Scale", 15},
+    {"StaticText15", 159, 59, 20, 3, "x =", 15},
+    {"StaticText16", 159, 85, 21, 4, "y =", 15},
+    {"StaticText1", 172, 143, 91, 10, "Function Limits", 15},
+    {"StaticText2", 159, 162, 20, 15, "x =", 15},
+    {"StaticText3", 159, 188, 21, 16, "y =", 15},
+    {"StaticText4", 13, 7, 38, 18, "f(x,y)=", 15},
+    {"StaticText5", 7, 59, 93, 19, "Horizont. angle", 15},
+    {"StaticText6", 7, 85, 86, 20, "Vertical angle", 15},
+    {"StaticText7", 7, 111, 72, 23, "Center Dist.", 15},
+    {"StaticText8", 218, 33, 106, 25, "No. of Segments.", 15},
+    {"StaticText12", 8, 136, 32, 30, "Light", 13},
+    {"StaticText13", 7, 163, 93, 33, "Horizont. angle", 15},
+    {"StaticText17", 7, 189, 86, 34, "Vertical angle", 15},
+};
+
+struct TButton {
+  const char* Name;
+  int Left, Top, TabOrder;
+  const char* Text;
+};
+constexpr TButton kButtons[] = {{"Start_Button", 276, 162, 0, "Start"}, {"Exit_Button", 276, 188, 9, "Exit"}};
+
+// A stand-in face is often wider than the narrow original, and the installed
+// face may have no narrower cut to give for a stretch: measure the font the label
+// actually gets, narrowing it and then making it smaller, until the caption fits.
+void FitCaption(QLabel* label, QFont font) {
+  auto fits = [label](const QFont& candidate) {
+    label->setFont(candidate);
+    return QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width();
+  };
+  if (fits(font)) return;
+  for (int pixelSize = font.pixelSize(); pixelSize > 1; --pixelSize) {
+    font.setPixelSize(pixelSize);
+    for (int stretch = 100; stretch >= 50; --stretch) {
+      font.setStretch(stretch);
+      if (fits(font)) return;
+    }
+  }
+}
+
+QLabel* AddCaption(QWidget* panel, const TCaption& c) {
+  auto* label = new QLabel(c.Text, panel);
+  label->setObjectName(c.Name);
+  label->setGeometry(c.Left, c.Top, c.Width, 20);
+  FitCaption(label, PanelFont(c.PixelHeight));
+  label->setFocusPolicy(Qt::NoFocus);
+  return label;
+}
+
+QPushButton* AddButton(QWidget* panel, const TButton& b) {
+  auto* button = new QPushButton(b.Text, panel);
+  button->setObjectName(b.Name);
+  button->setGeometry(b.Left, b.Top, 40, 20);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QLineEdit* AddEdit(QWidget* panel, const TPanelInput& input) {
+  const tessvane::TPanelTexts defaults;
+  auto* edit = new QLineEdit(QString::fromStdString(defaults.*input.Text), panel);
+  edit->setObjectName(input.Name);
+  edit->setGeometry(input.Left, input.Top, input.Width, 21);
+  // The toolkit's edit lays out its whole text at every change: without a cap a
+  // pasted megabyte stalls the panel for seconds at each key.
+  edit->setMaxLength(input.MaxLength);
+  edit->setEnabled(input.Role != TInputRole::DerivedY2);
+  return edit;
 }
 
 }  // namespace
@@ -37,109 +121,45 @@ TControl_Panel::TControl_Panel(QWidget* parent) : QWidget(parent) {
   setFixedSize(324, 217);
   move(46, 42);
   EndProgram = [] { QCoreApplication::exit(0); };
-
-  const tessvane::TPanelTexts defaults;
-  Start_Button = AddButton("Start_Button", 276, 162, "Start");
-  AddStatic("StaticText10", 26, 33, 76, "Perspective", 15);
-  AddStatic("StaticText14", 159, 33, 39, "Scale", 15);
-  AddStatic("StaticText15", 159, 59, 20, "x =", 15);
-  AddStatic("StaticText16", 159, 85, 21, "y =", 15);
-  EditX1 = AddEdit("EditX1", 185, 59, 40, defaults.X1.c_str());
-  EditX2 = AddEdit("EditX2", 231, 59, 39, defaults.X2.c_str());
-  EditY1 = AddEdit("EditY1", 185, 85, 40, defaults.Y1.c_str());
-  EditY2 = AddEdit("EditY2", 231, 85, 39, defaults.Y2.c_str());
-  EditY2->setEnabled(false);
-  Exit_Button = AddButton("Exit_Button", 276, 188, "Exit");
-  AddStatic("StaticText1", 172, 143, 91, "Function Limits", 15);
-  EditBoundX1 = AddEdit("EditBoundX1", 185, 162, 40, defaults.BoundX1.c_str());
-  EditBoundX2 = AddEdit("EditBoundX2", 231, 162, 39, defaults.BoundX2.c_str());
-  EditBoundY1 = AddEdit("EditBoundY1", 185, 188, 40, defaults.BoundY1.c_str());
-  EditBoundY2 = AddEdit("EditBoundY2", 231, 188, 39, defaults.BoundY2.c_str());
-  AddStatic("StaticText2", 159, 162, 20, "x =", 15);
-  AddStatic("StaticText3", 159, 188, 21, "y =", 15);
-  EditRov = AddEdit("EditRov", 59, 7, 241, defaults.Rov.c_str());
-  AddStatic("StaticText4", 13, 7, 38, "f(x,y)=", 15);
-  AddStatic("StaticText5", 7, 59, 93, "Horizont. angle", 15);
-  AddStatic("StaticText6", 7, 85, 86, "Vertical angle", 15);
-  EditAlfa = AddEdit("EditAlfa", 106, 59, 39, defaults.Alfa.c_str());
-  EditBeta = AddEdit("EditBeta", 106, 85, 39, defaults.Beta.c_str());
-  AddStatic("StaticText7", 7, 111, 72, "Center Dist.", 15);
-  EditD = AddEdit("EditD", 106, 111, 39, defaults.D.c_str());
-  AddStatic("StaticText8", 218, 33, 106, "No. of Segments.", 15);
-  EditSegmX = AddEdit("EditSegmX", 276, 59, 40, defaults.SegmX.c_str());
-  EditSegmY = AddEdit("EditSegmY", 276, 85, 40, defaults.SegmY.c_str());
-  AddStatic("StaticText12", 8, 136, 32, "Light", 13);
-  EditAlfaLight = AddEdit("EditAlfaLight", 106, 162, 41, defaults.AlfaLight.c_str());
-  EditBetaLight = AddEdit("EditBetaLight", 106, 188, 41, defaults.BetaLight.c_str());
-  AddStatic("StaticText13", 7, 163, 93, "Horizont. angle", 15);
-  AddStatic("StaticText17", 7, 189, 86, "Vertical angle", 15);
-
-  // Tab visits the edits and buttons in the panel's tab order (static texts take no focus).
-  QWidget* order[] = {Start_Button, EditX1,      EditX2,      EditY1,      EditY2,        Exit_Button,
-                      EditBoundX1,  EditBoundX2, EditBoundY1, EditBoundY2, EditRov,       EditAlfa,
-                      EditBeta,     EditD,       EditSegmX,   EditSegmY,   EditAlfaLight, EditBetaLight};
-  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-
-  for (QLineEdit* edit : {EditX1, EditX2, EditY1, EditBoundX1}) edit->installEventFilter(this);
-  connect(Start_Button, &QPushButton::clicked, this, &TControl_Panel::Plocha);
-  connect(Exit_Button, &QPushButton::clicked, this, &TControl_Panel::Exit);
-
+  AddControls();
   SetDraw3D();
 }
 
 TControl_Panel::~TControl_Panel() = default;
 
-QLineEdit* TControl_Panel::AddEdit(const char* name, int left, int top, int width, const char* text) {
-  auto* edit = new QLineEdit(QString::fromUtf8(text), this);
-  edit->setObjectName(name);
-  edit->setGeometry(left, top, width, 21);
-  edit->setMaxLength(std::numeric_limits<int>::max());  // the edits take text of any length
-  return edit;
+void TControl_Panel::AddControls() {
+  std::vector<std::pair<int, QWidget*>> byTabOrder;
+  for (const TCaption& c : kCaptions) byTabOrder.emplace_back(c.TabOrder, AddCaption(this, c));
+  for (const TButton& b : kButtons) byTabOrder.emplace_back(b.TabOrder, AddButton(this, b));
+  for (std::size_t i = 0; i < std::size(kPanelInputs); ++i) {
+    edits_[i] = AddEdit(this, kPanelInputs[i]);
+    byTabOrder.emplace_back(kPanelInputs[i].TabOrder, edits_[i]);
+    if (kPanelInputs[i].Role == TInputRole::LeavingSetsY2) edits_[i]->installEventFilter(this);
+  }
+  std::sort(byTabOrder.begin(), byTabOrder.end());
+  // Stacked as the form creates them, later over earlier ("Function Limits"
+  // overlaps its edits by a row); Tab visits the edits and buttons in this order.
+  QWidget* previous = nullptr;
+  for (const auto& [order, widget] : byTabOrder) {
+    widget->raise();
+    if (widget->focusPolicy() == Qt::NoFocus) continue;
+    if (previous != nullptr) setTabOrder(previous, widget);
+    previous = widget;
+  }
+  connect(findChild<QPushButton*>("Start_Button"), &QPushButton::clicked, this, &TControl_Panel::Plocha);
+  connect(findChild<QPushButton*>("Exit_Button"), &QPushButton::clicked, this, &TControl_Panel::Exit);
 }
 
-QLabel* TControl_Panel::AddStatic(const char* name, int left, int top, int width, const char* caption,
-                                  int pixelHeight) {
-  auto* label = new QLabel(caption, this);
-  label->setObjectName(name);
-  label->setGeometry(left, top, width, 20);
-  // A stand-in face is often wider than the narrow original: narrow it, at the
-  // same height, until the caption fits its place instead of being cut off.
-  QFont font = PanelFont(pixelHeight);
-  const int advance = QFontMetrics(font).horizontalAdvance(label->text());
-  if (advance > width) font.setStretch(std::max(50, width * 100 / advance));
-  label->setFont(font);
-  label->setFocusPolicy(Qt::NoFocus);
-  return label;
-}
-
-QPushButton* TControl_Panel::AddButton(const char* name, int left, int top, const char* caption) {
-  auto* button = new QPushButton(caption, this);
-  button->setObjectName(name);
-  button->setGeometry(left, top, 40, 20);
-  button->setAutoDefault(false);
-  return button;
+QLineEdit* TControl_Panel::Edit(const TPanelInput& input) const {
+  Q_ASSERT(&input >= std::begin(kPanelInputs) && &input < std::end(kPanelInputs));
+  return edits_[static_cast<std::size_t>(&input - kPanelInputs)];
 }
 
 tessvane::TPanelTexts TControl_Panel::Texts() const {
-  tessvane::TPanelTexts t;
-  auto text = [](const QLineEdit* e) { return e->text().toStdString(); };
-  t.X1 = text(EditX1);
-  t.X2 = text(EditX2);
-  t.Y1 = text(EditY1);
-  t.Y2 = text(EditY2);
-  t.SegmX = text(EditSegmX);
-  t.SegmY = text(EditSegmY);
-  t.BoundX1 = text(EditBoundX1);
-  t.BoundX2 = text(EditBoundX2);
-  t.BoundY1 = text(EditBoundY1);
-  t.BoundY2 = text(EditBoundY2);
-  t.Alfa = text(EditAlfa);
-  t.Beta = text(EditBeta);
-  t.AlfaLight = text(EditAlfaLight);
-  t.BetaLight = text(EditBetaLight);
-  t.D = text(EditD);
-  t.Rov = text(EditRov);
-  return t;
+  tessvane::TPanelTexts texts;
+  for (std::size_t i = 0; i < std::size(kPanelInputs); ++i)
+    texts.*kPanelInputs[i].Text = edits_[i]->text().toStdString();
+  return texts;
 }
 
 void TControl_Panel::SetDraw3D() {
@@ -153,17 +173,20 @@ void TControl_Panel::SetDraw3D() {
   connect(draw3d_.get(), &TDrawWindow::closeRequested, this, &TControl_Panel::DrawWindowClosed);
   connect(draw3d_.get(), &TDrawWindow::farToNearToggled, this, [this](bool on) { options_.FarToNear = on; });
   connect(draw3d_.get(), &TDrawWindow::copyCommandLineRequested, this, [this] {
-    const std::string line = tessvane::RenderCommandLine(Texts(), options_.FarToNear);
+    tessvane::TRenderRequest request;
+    request.OutPath = "picture.png";
+    request.Texts = Texts();
+    request.FarToNear = options_.FarToNear;
+    const std::string line = tessvane::RenderCommandLine(request);
     QGuiApplication::clipboard()->setText(QString::fromStdString(line));
   });
 }
 
 void TControl_Panel::SetY2() {
   try {
-    const std::string text =
-        tessvane::SetY2(EditX1->text().toStdString(), EditX2->text().toStdString(),
-                        EditY1->text().toStdString(), draw3d_->width(), draw3d_->height(), engine_);
-    EditY2->setText(QString::fromStdString(text));
+    const tessvane::TPanelTexts t = Texts();
+    const std::string text = tessvane::SetY2(t.X1, t.X2, t.Y1, draw3d_->width(), draw3d_->height(), engine_);
+    Edit(tessvane::PanelInput(&tessvane::TPanelTexts::Y2))->setText(QString::fromStdString(text));
   } catch (const tessvane::FloatingPointError& e) {
     ShowApplicationError(this, e.what());
   }

@@ -1,18 +1,20 @@
 // The control panel: sixteen inputs, Start and Exit. It creates the drawing
 // window, wires the edits to their handlers and lets the engine do every sum.
+// The edits are laid out from the table of engine/panel_inputs.h; tests reach a
+// control by its object name or an edit through Edit().
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 
 #include <QWidget>
 
+#include "engine/panel_inputs.h"
 #include "engine/run.h"
 #include "gui/draw_window.h"
 
 class QLineEdit;
-class QPushButton;
-class QLabel;
 
 class TControl_Panel : public QWidget {
   Q_OBJECT
@@ -25,6 +27,8 @@ class TControl_Panel : public QWidget {
   tessvane::TRunState& RunState() { return runState_; }
   // The sixteen texts as they stand.
   tessvane::TPanelTexts Texts() const;
+  // The edit of a line of kPanelInputs.
+  QLineEdit* Edit(const tessvane::TPanelInput& input) const;
   bool RunInProgress() const { return running_; }
   tessvane::TRunOutcome LastOutcome() const { return lastOutcome_; }
   tessvane::TRunOptions& Options() { return options_; }
@@ -41,9 +45,7 @@ class TControl_Panel : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QLineEdit* AddEdit(const char* name, int left, int top, int width, const char* text);
-  QLabel* AddStatic(const char* name, int left, int top, int width, const char* caption, int pixelHeight);
-  QPushButton* AddButton(const char* name, int left, int top, const char* caption);
+  void AddControls();
   void DrawWindowClosed();
 
   tessvane::TDraw3D engine_;
@@ -54,13 +56,7 @@ class TControl_Panel : public QWidget {
   bool endAfterRun_ = false;
   bool ending_ = false;
   tessvane::TRunOutcome lastOutcome_ = tessvane::TRunOutcome::Completed;
+  std::array<QLineEdit*, std::size(tessvane::kPanelInputs)> edits_{};  // in the order of the table
 
   friend class TGuiHost;
-
- public:
-  QPushButton *Start_Button, *Exit_Button;
-  QLineEdit *EditX1, *EditX2, *EditY1, *EditY2;
-  QLineEdit *EditBoundX1, *EditBoundX2, *EditBoundY1, *EditBoundY2;
-  QLineEdit *EditRov, *EditAlfa, *EditBeta, *EditD, *EditSegmX, *EditSegmY;
-  QLineEdit *EditAlfaLight, *EditBetaLight;
 };

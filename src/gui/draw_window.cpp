@@ -43,6 +43,14 @@ TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(p
   ChooseSaveFile = [](QWidget* parent) {
     return QFileDialog::getSaveFileName(parent, "Save picture", "picture.png", "PNG image (*.png)");
   };
+  ConfirmReplace = [](QWidget* parent, const QString& path) {
+    QMessageBox box(QMessageBox::Question, "Save picture",
+                    QString("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+                    QMessageBox::Yes | QMessageBox::Cancel, parent);
+    box.setObjectName("ReplaceFileQuestion");
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Yes;
+  };
   SavePictureAction = new QAction(QString::fromUtf8("Save picture\u2026"), this);
   SavePictureAction->setObjectName("SavePictureAction");
   SavePictureAction->setShortcut(QKeySequence::Save);
@@ -65,7 +73,12 @@ TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(p
 void TDrawWindow::SavePicture() {
   QString path = ChooseSaveFile(this);
   if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty()) path += ".png";
+  // The dialog confirmed the name as typed; with its suffix added it names
+  // another file, which nobody has yet agreed to replace.
+  if (QFileInfo(path).suffix().isEmpty()) {
+    path += ".png";
+    if (QFileInfo::exists(path) && !ConfirmReplace(this, path)) return;
+  }
   std::string reason;
   if (tessvane::WritePng(draw3d_.Image, path.toStdString(), reason)) return;
   QMessageBox box(QMessageBox::Critical, "Save picture",

@@ -38,7 +38,10 @@ class TDrawWindow : public QWidget {
 
   // Asks for the file to save the picture to; an empty answer cancels. Tests replace it.
   std::function<QString(QWidget* parent)> ChooseSaveFile;
-  // Writes Image as PNG to the chosen file (".png" added to a name without suffix).
+  // Asks whether the existing file Path may be replaced. Tests replace it.
+  std::function<bool(QWidget* parent, const QString& path)> ConfirmReplace;
+  // Writes Image as PNG to the chosen file (".png" added to a name without suffix,
+  // asking first when that file exists).
   void SavePicture();
 
   QAction *SavePictureAction, *CopyCommandLineAction, *FarToNearAction;

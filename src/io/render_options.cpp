@@ -1,6 +1,20 @@
 #include "io/render_options.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "engine/fp_error.h"
+
 namespace tessvane {
+
+std::string DerivedY2(const TPanelTexts& Texts, TDraw3D& Draw3D) {
+  try {
+    return SetY2(Texts.X1, Texts.X2, Texts.Y1, 500, 500, Draw3D);
+  } catch (const FloatingPointError&) {
+    return TPanelTexts{}.Y2;
+  }
+}
 
 std::string ShellQuote(const std::string& Text) {
   std::string quoted = "'";
@@ -13,14 +27,26 @@ std::string ShellQuote(const std::string& Text) {
   return quoted + "'";
 }
 
-std::string RenderCommandLine(const TPanelTexts& Texts, bool FarToNear) {
-  std::string line = "tessvane --render picture.png";
-  if (FarToNear) line += " --far-to-near";
-  for (const TRenderTextOption& o : kRenderTextOptions) {
+std::string RenderCommandLine(const TRenderRequest& Request) {
+  std::string line = "tessvane";
+  auto add = [&line](const char* name, const std::string& word) {
     line += ' ';
-    line += o.name;
-    line += ' ';
-    line += ShellQuote(Texts.*o.text);
+    line += name;
+    if (!word.empty()) line += ' ' + word;
+  };
+  // File names of plain characters stay bare; the inputs are always quoted.
+  auto plain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("._/-", c); };
+  for (const TRenderOption& o : kRenderOptions) {
+    const std::string& path = Request.*o.Value;
+    if (!path.empty()) add(o.Name, std::all_of(path.begin(), path.end(), plain) ? path : ShellQuote(path));
+  }
+  for (const TRenderFlag& f : kRenderFlags)
+    if (Request.*f.Value) add(f.Name, "");
+  TDraw3D scratch;
+  const TPanelTexts& texts = Request.Texts;
+  for (const TPanelInput& input : kPanelInputs) {
+    if (input.Role == TInputRole::DerivedY2 && texts.*input.Text == DerivedY2(texts, scratch)) continue;
+    add(input.Flag, ShellQuote(texts.*input.Text));
   }
   return line;
 }

@@ -1,44 +1,63 @@
-// The headless renderer's text options, one for each panel input but the
-// derived EditY2, and the command line that hands a panel's inputs to it.
+// The headless renderer's command line: what one line asks for, the tables of
+// its options (the sixteen inputs of engine/panel_inputs.h, the valued options
+// and the flags below), and the line that hands a panel's inputs to it. An
+// option is added by one line in a table and a field of TRenderRequest.
 #pragma once
 
 #include <string>
 
-#include "engine/intake.h"
+#include "engine/draw3d.h"
+#include "engine/panel_inputs.h"
 
 namespace tessvane {
 
-struct TRenderTextOption {
-  const char* name;
-  std::string TPanelTexts::*text;
-  const char* meaning;
+struct TRenderRequest {
+  std::string OutPath, FirstPassPath;
+  TPanelTexts Texts;     // each input as given, else its default
+  bool Y2Given = false;  // else the renderer derives Y2 (DerivedY2)
+  bool FarToNear = false;
+  bool Help = false, Version = false;
 };
 
-inline constexpr TRenderTextOption kRenderTextOptions[] = {
-    {"--function", &TPanelTexts::Rov, "f(x,y)"},
-    {"--x1", &TPanelTexts::X1, "Scale x, left"},
-    {"--x2", &TPanelTexts::X2, "Scale x, right"},
-    {"--y1", &TPanelTexts::Y1, "Scale y, bottom (the top follows from x1, x2, y1)"},
-    {"--segm-x", &TPanelTexts::SegmX, "No. of Segments along x"},
-    {"--segm-y", &TPanelTexts::SegmY, "No. of Segments along y"},
-    {"--bound-x1", &TPanelTexts::BoundX1, "Function Limits, x min"},
-    {"--bound-x2", &TPanelTexts::BoundX2, "Function Limits, x max"},
-    {"--bound-y1", &TPanelTexts::BoundY1, "Function Limits, y min"},
-    {"--bound-y2", &TPanelTexts::BoundY2, "Function Limits, y max"},
-    {"--alfa", &TPanelTexts::Alfa, "Perspective, horizontal angle"},
-    {"--beta", &TPanelTexts::Beta, "Perspective, vertical angle"},
-    {"--d", &TPanelTexts::D, "Center Dist."},
-    {"--alfa-light", &TPanelTexts::AlfaLight, "Light, horizontal angle"},
-    {"--beta-light", &TPanelTexts::BetaLight, "Light, vertical angle"},
+// An option followed by its value, as "--name VALUE" or "--name=VALUE".
+struct TRenderOption {
+  const char* Name;
+  const char* Placeholder;  // for --help
+  std::string TRenderRequest::*Value;
+  const char* Meaning;
 };
+
+inline constexpr TRenderOption kRenderOptions[] = {
+    {"--render", "OUT.png", &TRenderRequest::OutPath, "the finished picture (required to draw)"},
+    {"--first-pass", "FIRST.png", &TRenderRequest::FirstPassPath, "the picture when the flat pass ends"},
+};
+
+// An option that stands alone and takes no value.
+struct TRenderFlag {
+  const char* Name;
+  bool TRenderRequest::*Value;
+  const char* Meaning;
+};
+
+inline constexpr TRenderFlag kRenderFlags[] = {
+    {"--far-to-near", &TRenderRequest::FarToNear, "draw the farthest cells first (default: off)"},
+    {"--help", &TRenderRequest::Help, "this list"},
+    {"--version", &TRenderRequest::Version, "the program's name and version"},
+};
+
+// The Y2 text the renderer takes when --y2 is not given: derived from X1, X2 and
+// Y1 for its 500 x 500 picture, as leaving a scale edit of a fresh panel does,
+// into Draw3D; where that faults the default text stays, as the panel's does,
+// and the run then meets the same fault.
+std::string DerivedY2(const TPanelTexts& Texts, TDraw3D& Draw3D);
 
 // Text as one word of a POSIX shell: in single quotes, each quote inside as '\''.
 std::string ShellQuote(const std::string& Text);
 
-// "tessvane --render picture.png [--far-to-near] --function '...' ..." with every
-// text option. Y2 is not passed: the renderer derives it from x1, x2 and y1 for
-// its 500 x 500 picture, which is the panel's EditY2 while the drawing window
-// keeps its 500 x 500 client size.
-std::string RenderCommandLine(const TPanelTexts& Texts, bool FarToNear);
+// "tessvane --render picture.png [--far-to-near] --x1 '...' ..." with every
+// valued option that has a value, every flag that is set and every input; --y2
+// only where the panel's Y2 differs from the one the renderer would derive (the
+// drawing window was resized before a scale edit was left).
+std::string RenderCommandLine(const TRenderRequest& Request);
 
 }  // namespace tessvane

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "panel_children.h"
+
 namespace {
 
 // A panel shown and active, whose program end is recorded instead of carried out.
@@ -31,7 +33,9 @@ class ControlPanelTest : public QObject {
   Q_OBJECT
  private slots:
   void StartsWithEveryDefault();
+  void RunsReadWhatEachEditShows();
   void ControlsSitWhereTheFormPutsThem();
+  void CaptionsFitTheirPlaces();
   void DrawingWindowStartsWhite500();
   void TabVisitsEditsAndButtonsInOrder();
   void LeavingAScaleEditDerivesY2_data();
@@ -48,25 +52,43 @@ void ControlPanelTest::StartsWithEveryDefault() {
   TControl_Panel panel;
   QCOMPARE(panel.windowTitle(), QString("Orlavista - Control Panel"));
   QCOMPARE(panel.pos(), QPoint(46, 42));
-  const std::pair<QLineEdit*, const char*> defaults[] = {
-      {panel.EditX1, "-3.5"},      {panel.EditX2, "3"},
-      {panel.EditY1, "-4"},        {panel.EditY2, "2.50"},
-      {panel.EditSegmX, "30"},     {panel.EditSegmY, "30"},
-      {panel.EditBoundX1, "-2"},   {panel.EditBoundX2, "2"},
-      {panel.EditBoundY1, "-2"},   {panel.EditBoundY2, "2"},
-      {panel.EditAlfa, "20"},      {panel.EditBeta, "30"},
-      {panel.EditAlfaLight, "60"}, {panel.EditBetaLight, "30"},
-      {panel.EditD, "7"},          {panel.EditRov, "-4*exp(-x^2-y^2)"}};
-  for (const auto& [edit, text] : defaults) QCOMPARE(edit->text(), QString(text));
-  QVERIFY(!panel.EditY2->isEnabled());
+  const std::pair<const char*, const char*> defaults[] = {
+      {"EditX1", "-3.5"},      {"EditX2", "3"},
+      {"EditY1", "-4"},        {"EditY2", "2.50"},
+      {"EditSegmX", "30"},     {"EditSegmY", "30"},
+      {"EditBoundX1", "-2"},   {"EditBoundX2", "2"},
+      {"EditBoundY1", "-2"},   {"EditBoundY2", "2"},
+      {"EditAlfa", "20"},      {"EditBeta", "30"},
+      {"EditAlfaLight", "60"}, {"EditBetaLight", "30"},
+      {"EditD", "7"},          {"EditRov", "-4*exp(-x^2-y^2)"}};
+  for (const auto& [name, text] : defaults) QCOMPARE(EditNamed(panel, name)->text(), QString(text));
+  QCOMPARE(panel.findChildren<QLineEdit*>().size(), std::size(defaults));
+  QLineEdit* editY2 = EditNamed(panel, "EditY2");
+  QVERIFY(!editY2->isEnabled());
   for (QLineEdit* edit : panel.findChildren<QLineEdit*>()) {
-    if (edit != panel.EditY2) QVERIFY2(edit->isEnabled(), qPrintable(edit->objectName()));
-    // No length limit: a long function text must reach the engine whole.
-    edit->setText(QString(100000, QChar('1')));
-    QCOMPARE(edit->text().size(), 100000);
+    if (edit != editY2) QVERIFY2(edit->isEnabled(), qPrintable(edit->objectName()));
+    // A text up to the edit's length reaches the engine whole; a longer one is cut
+    // there: 65,536 characters for the function, 4,096 for a number.
+    const int length = edit->objectName() == "EditRov" ? 65536 : 4096;
+    edit->setText(QString(length, QChar('1')));
+    QCOMPARE(edit->text().size(), length);
+    edit->setText(QString(length + 1, QChar('2')));
+    QCOMPARE(edit->text(), QString(length, QChar('2')));
   }
-  QCOMPARE(panel.Start_Button->text(), QString("Start"));
-  QCOMPARE(panel.Exit_Button->text(), QString("Exit"));
+  QCOMPARE(panel.Texts().Rov, std::string(65536, '2'));
+  QCOMPARE(ButtonNamed(panel, "Start_Button")->text(), QString("Start"));
+  QCOMPARE(ButtonNamed(panel, "Exit_Button")->text(), QString("Exit"));
+}
+
+void ControlPanelTest::RunsReadWhatEachEditShows() {
+  TControl_Panel panel;
+  for (const tessvane::TPanelInput& input : tessvane::kPanelInputs) {
+    QCOMPARE(panel.Edit(input), EditNamed(panel, input.Name));
+    panel.Edit(input)->setText(QString(input.Name) + "'s text");
+  }
+  const tessvane::TPanelTexts texts = panel.Texts();
+  for (const tessvane::TPanelInput& input : tessvane::kPanelInputs)
+    QCOMPARE(texts.*input.Text, std::string(input.Name) + "'s text");
 }
 
 void ControlPanelTest::ControlsSitWhereTheFormPutsThem() {
@@ -101,6 +123,24 @@ void ControlPanelTest::ControlsSitWhereTheFormPutsThem() {
   }
 }
 
+// Measured with the font each label actually resolves to, whatever face stands in.
+void ControlPanelTest::CaptionsFitTheirPlaces() {
+  TControl_Panel panel;
+  const QList<QLabel*> labels = panel.findChildren<QLabel*>();
+  QCOMPARE(labels.size(), 15);
+  for (const QLabel* label : labels) {
+    const QFontInfo face(label->font());
+    const int advance = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    QVERIFY2(advance <= label->width(),
+             qPrintable(QString("%1 \"%2\" in %3 %4 at %5 px, stretch %6: %7 > %8")
+                            .arg(label->objectName(), label->text(), face.family(), face.styleName())
+                            .arg(face.pixelSize())
+                            .arg(label->font().stretch())
+                            .arg(advance)
+                            .arg(label->width())));
+  }
+}
+
 void ControlPanelTest::DrawingWindowStartsWhite500() {
   TControl_Panel panel;
   TDrawWindow* draw = panel.Draw3D();
@@ -129,14 +169,14 @@ void ControlPanelTest::TabVisitsEditsAndButtonsInOrder() {
   TShownPanel shown;
   TControl_Panel& p = shown.panel;
   QVERIFY(QTest::qWaitForWindowActive(&p));
-  const QWidget* expected[] = {p.EditX1,        p.EditX2,      p.EditY1,      p.Exit_Button, p.EditBoundX1,
-                               p.EditBoundX2,   p.EditBoundY1, p.EditBoundY2, p.EditRov,     p.EditAlfa,
-                               p.EditBeta,      p.EditD,       p.EditSegmX,   p.EditSegmY,   p.EditAlfaLight,
-                               p.EditBetaLight, p.Start_Button};
-  p.Start_Button->setFocus(Qt::OtherFocusReason);
-  for (const QWidget* next : expected) {
+  const char* expected[] = {"EditX1",        "EditX2",      "EditY1",      "Exit_Button", "EditBoundX1",
+                            "EditBoundX2",   "EditBoundY1", "EditBoundY2", "EditRov",     "EditAlfa",
+                            "EditBeta",      "EditD",       "EditSegmX",   "EditSegmY",   "EditAlfaLight",
+                            "EditBetaLight", "Start_Button"};
+  ButtonNamed(p, "Start_Button")->setFocus(Qt::OtherFocusReason);
+  for (const char* next : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), next);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString(next));
   }
 }
 
@@ -168,22 +208,24 @@ void ControlPanelTest::LeavingAScaleEditDerivesY2() {
   TShownPanel shown;
   QVERIFY(QTest::qWaitForWindowActive(&shown.panel));
   TypeAndTab(shown.panel.findChild<QLineEdit*>(edit), text);
-  QCOMPARE(shown.panel.EditY2->text(), y2);
+  QCOMPARE(EditNamed(shown.panel, "EditY2")->text(), y2);
 }
 
 void ControlPanelTest::LeavingOtherEditsKeepsY2() {
   TShownPanel shown;
   TControl_Panel& p = shown.panel;
   QVERIFY(QTest::qWaitForWindowActive(&p));
-  p.EditX2->setText("2");  // a change no handler has seen yet
-  for (QLineEdit* edit : {p.EditBoundX2, p.EditBoundY1, p.EditBoundY2, p.EditRov, p.EditAlfa, p.EditD,
-                          p.EditSegmX, p.EditBetaLight}) {
+  QLineEdit* editY2 = EditNamed(p, "EditY2");
+  EditNamed(p, "EditX2")->setText("2");  // a change no handler has seen yet
+  for (const char* name : {"EditBoundX2", "EditBoundY1", "EditBoundY2", "EditRov", "EditAlfa", "EditD",
+                           "EditSegmX", "EditBetaLight"}) {
+    QLineEdit* edit = EditNamed(p, name);
     TypeAndTab(edit, edit->text());
-    QCOMPARE(p.EditY2->text(), QString("2.50"));
+    QCOMPARE(editY2->text(), QString("2.50"));
   }
   // Leaving the x minimum of the function limits does rewrite it, from the scale edits.
-  TypeAndTab(p.EditBoundX1, "-1");
-  QCOMPARE(p.EditY2->text(), QString("1.50"));
+  TypeAndTab(EditNamed(p, "EditBoundX1"), "-1");
+  QCOMPARE(editY2->text(), QString("1.50"));
   QCOMPARE(p.Engine().X2, 2.0);
   QCOMPARE(p.Engine().Y2, 1.5);
 }
@@ -192,17 +234,17 @@ void ControlPanelTest::Y2FollowsAResizedDrawingWindow() {
   TShownPanel shown;
   QVERIFY(QTest::qWaitForWindowActive(&shown.panel));
   shown.panel.Draw3D()->resize(600, 300);
-  TypeAndTab(shown.panel.EditX1, "-3.5");
-  QCOMPARE(shown.panel.EditY2->text(), QString("-0.75"));  // 300 * 6.5 / 600 - 4
+  TypeAndTab(EditNamed(shown.panel, "EditX1"), "-3.5");
+  QCOMPARE(EditNamed(shown.panel, "EditY2")->text(), QString("-0.75"));  // 300 * 6.5 / 600 - 4
 }
 
 void ControlPanelTest::Y2TieRoundsAwayFromZero() {
   TShownPanel shown;
   QVERIFY(QTest::qWaitForWindowActive(&shown.panel));
-  shown.panel.EditY1->setText("0");
-  TypeAndTab(shown.panel.EditX1, "0.375");
-  TypeAndTab(shown.panel.EditX2, "3");  // y2 = 2.625 exactly
-  QCOMPARE(shown.panel.EditY2->text(), QString("2.63"));
+  EditNamed(shown.panel, "EditY1")->setText("0");
+  TypeAndTab(EditNamed(shown.panel, "EditX1"), "0.375");
+  TypeAndTab(EditNamed(shown.panel, "EditX2"), "3");  // y2 = 2.625 exactly
+  QCOMPARE(EditNamed(shown.panel, "EditY2")->text(), QString("2.63"));
 }
 
 void ControlPanelTest::ClosingThePanelOnlyHidesIt() {
@@ -221,7 +263,7 @@ void ControlPanelTest::ClosingTheDrawingWindowEndsTheProgram() {
 
 void ControlPanelTest::ExitHidesTheDrawingWindowAndEnds() {
   TShownPanel shown;
-  QTest::mouseClick(shown.panel.Exit_Button, Qt::LeftButton);
+  QTest::mouseClick(ButtonNamed(shown.panel, "Exit_Button"), Qt::LeftButton);
   QVERIFY(!shown.panel.Draw3D()->isVisible());
   QCOMPARE(shown.ended, 1);
 }

@@ -4,12 +4,14 @@
 // panel afterwards draws the default surface pixel for pixel as a fresh one does.
 #include <vector>
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
 #include "gui/control_panel.h"
+#include "panel_children.h"
 
 namespace {
 
@@ -54,11 +56,6 @@ QString Repeat(const QString& unit, int length) {
   return s;
 }
 
-const char* const kEdits[] = {"EditX1",        "EditX2",        "EditY1",      "EditY2",
-                              "EditSegmX",     "EditSegmY",     "EditBoundX1", "EditBoundX2",
-                              "EditBoundY1",   "EditBoundY2",   "EditAlfa",    "EditBeta",
-                              "EditAlfaLight", "EditBetaLight", "EditD",       "EditRov"};
-
 bool IsFaultText(const QString& t) {
   return t == "Floating point overflow." || t == "Floating point division by zero." ||
          t == "Invalid floating point operation.";
@@ -70,29 +67,13 @@ struct TPanel {
     panel.Options().PauseMilliseconds = 0;
     panel.show();
     QApplication::setActiveWindow(&panel);
-    // The edits' default limit of 32767 characters would cut the long texts short.
-    for (QLineEdit* edit : panel.findChildren<QLineEdit*>()) edit->setMaxLength(1 << 20);
   }
   void SetDefaults() {
     const tessvane::TPanelTexts d;
-    const std::pair<QLineEdit*, const std::string*> all[] = {{panel.EditX1, &d.X1},
-                                                             {panel.EditX2, &d.X2},
-                                                             {panel.EditY1, &d.Y1},
-                                                             {panel.EditY2, &d.Y2},
-                                                             {panel.EditSegmX, &d.SegmX},
-                                                             {panel.EditSegmY, &d.SegmY},
-                                                             {panel.EditBoundX1, &d.BoundX1},
-                                                             {panel.EditBoundX2, &d.BoundX2},
-                                                             {panel.EditBoundY1, &d.BoundY1},
-                                                             {panel.EditBoundY2, &d.BoundY2},
-                                                             {panel.EditAlfa, &d.Alfa},
-                                                             {panel.EditBeta, &d.Beta},
-                                                             {panel.EditAlfaLight, &d.AlfaLight},
-                                                             {panel.EditBetaLight, &d.BetaLight},
-                                                             {panel.EditD, &d.D},
-                                                             {panel.EditRov, &d.Rov}};
-    for (const auto& [edit, text] : all) edit->setText(QString::fromStdString(*text));
+    for (const tessvane::TPanelInput& input : tessvane::kPanelInputs)
+      panel.Edit(input)->setText(QString::fromStdString(d.*input.Text));
   }
+  void Start() { ButtonNamed(panel, "Start_Button")->click(); }
   TControl_Panel panel;
   int ended = 0;
 };
@@ -105,6 +86,7 @@ class HostileInputTest : public QObject {
   void initTestCase();
   void EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain_data();
   void EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain();
+  void TenMegabytePasteIsCutToTheEditsLength();
 
  private:
   std::vector<uint8_t> reference_;
@@ -113,7 +95,7 @@ class HostileInputTest : public QObject {
 void HostileInputTest::initTestCase() {
   TPanel fresh;
   TBoxAnswerer answerer;
-  fresh.panel.Start_Button->click();
+  fresh.Start();
   QCOMPARE(fresh.panel.LastOutcome(), TRunOutcome::Completed);
   QVERIFY(answerer.boxes.empty());
   reference_ = Pixels(fresh.panel.Engine());
@@ -122,17 +104,16 @@ void HostileInputTest::initTestCase() {
 void HostileInputTest::EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain_data() {
   QTest::addColumn<QString>("edit");
   QTest::addColumn<QString>("text");
-  constexpr int kLong = 100000;
-  const std::pair<const char*, QString> longTexts[] = {
-      {"digits", Repeat("1234567890", kLong)},
-      {"letters", Repeat("abcdefghijklmnopqrstuvwxyzXYZ", kLong)},
-      {"operators", Repeat("+-*/^.", kLong)},
-      {"parentheses", Repeat("(", kLong / 2) + Repeat(")", kLong / 2)},
-      {"a long sum", Repeat("x+", kLong - 1) + "y"},
-  };
-  for (const char* edit : kEdits) {
+  for (const tessvane::TPanelInput& input : tessvane::kPanelInputs) {
+    const char* edit = input.Name;
+    const int n = input.MaxLength;  // as long a text as the edit takes
+    const std::pair<const char*, QString> longTexts[] = {
+        {"digits", Repeat("1234567890", n)},       {"letters", Repeat("abcdefghijklmnopqrstuvwxyzXYZ", n)},
+        {"operators", Repeat("+-*/^.", n)},        {"parentheses", Repeat("(", n / 2) + Repeat(")", n / 2)},
+        {"a long sum", Repeat("x+", n - 1) + "y"},
+    };
     for (const auto& [kind, text] : longTexts)
-      QTest::newRow(qPrintable(QString("%1 %2 x100000").arg(edit, kind))) << QString(edit) << text;
+      QTest::newRow(qPrintable(QString("%1 %2 x%3").arg(edit, kind).arg(n))) << QString(edit) << text;
     for (const char* text : {"1e308", "-1e308", "1e309", "nan", "inf", "-"})
       QTest::newRow(qPrintable(QString("%1 %2").arg(edit, text))) << QString(edit) << QString(text);
   }
@@ -172,7 +153,7 @@ void HostileInputTest::EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain() {
   target->setFocus(Qt::OtherFocusReason);
   target->setText(text);
   QCOMPARE(target->text(), text);
-  t.panel.Start_Button->setFocus(Qt::MouseFocusReason);
+  ButtonNamed(t.panel, "Start_Button")->setFocus(Qt::MouseFocusReason);
   QVERIFY(answerer.boxes.size() <= 1);
   for (const auto& box : answerer.boxes) {
     QCOMPARE(box.title, QApplication::applicationName());
@@ -180,7 +161,7 @@ void HostileInputTest::EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain() {
   }
 
   answerer.boxes.clear();
-  t.panel.Start_Button->click();
+  t.Start();
   const TRunOutcome outcome = t.panel.LastOutcome();
   QVERIFY(!t.panel.RunInProgress());
   switch (outcome) {
@@ -202,10 +183,30 @@ void HostileInputTest::EachActionDrawsOrShowsOneBoxThenDefaultsDrawAgain() {
 
   answerer.boxes.clear();
   t.SetDefaults();
-  t.panel.Start_Button->click();
+  t.Start();
   QCOMPARE(t.panel.LastOutcome(), TRunOutcome::Completed);
   QVERIFY(answerer.boxes.empty());
   QVERIFY(Pixels(t.panel.Engine()) == reference_);
+}
+
+// The edit keeps the first 65,536 characters of a 10 MB paste, so the paste, a
+// key and Start each return as soon as a text of that length allows.
+void HostileInputTest::TenMegabytePasteIsCutToTheEditsLength() {
+  TPanel t;
+  QLineEdit* function = EditNamed(t.panel, "EditRov");
+  const QString pasted = Repeat("x+", 10 << 20);
+  QGuiApplication::clipboard()->setText(pasted);
+  function->setFocus(Qt::OtherFocusReason);
+  function->selectAll();
+  QTest::keySequence(function, QKeySequence::Paste);
+  QCOMPARE(function->text(), pasted.left(65536));  // "x+...x+"
+  QTest::keyClick(function, Qt::Key_Backspace);
+  QCOMPARE(function->text(), pasted.left(65535));  // "x+...+x": well formed, but far too long
+  TBoxAnswerer answerer;
+  t.Start();
+  QCOMPARE(t.panel.LastOutcome(), TRunOutcome::ExpressionError);
+  QCOMPARE(answerer.boxes.size(), std::size_t{1});
+  QCOMPARE(answerer.boxes[0].text, QString(tessvane::kMsgBadExpression));
 }
 
 QTEST_MAIN(HostileInputTest)

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "gui/control_panel.h"
+#include "panel_children.h"
 
 namespace {
 
@@ -24,19 +25,25 @@ struct TPanelUnderTest {
     panel.Options().PauseMilliseconds = 0;
     panel.show();
   }
+  QLineEdit* Edit(const char* name) { return EditNamed(panel, name); }
+  QPushButton* Button(const char* name) { return ButtonNamed(panel, name); }
   TDrawWindow& Draw() { return *panel.Draw3D(); }
   // A surface that is not the default one, typed with characters a shell would
   // take for its own: parentheses, a star, a quote (the lenient conversion reads
   // "35'" as 35) and a scale edit left so that EditY2 follows.
   void TypeQuoteWorthyInputs() {
-    panel.EditRov->setText("sin(x)*cos(y)");
-    panel.EditAlfa->setText("35'");
-    panel.EditX1->setText("-4");
+    Edit("EditRov")->setText("sin(x)*cos(y)");
+    Edit("EditAlfa")->setText("35'");
+    Edit("EditX1")->setText("-4");
     panel.SetY2();
   }
   void Start() {
-    panel.Start_Button->click();
+    Button("Start_Button")->click();
     QCOMPARE(panel.LastOutcome(), tessvane::TRunOutcome::Completed);
+  }
+  QString CopiedLine() {
+    Draw().CopyCommandLineAction->trigger();
+    return QGuiApplication::clipboard()->text();
   }
   std::vector<uint8_t> Picture() {
     const tessvane::TBitmap24& image = panel.Engine().Image;
@@ -63,6 +70,28 @@ std::vector<uint8_t> DecodedPicture(const QString& path) {
                              static_cast<uint8_t>(qBlue(p))});
     }
   return rgb;
+}
+
+// The picture a copied command line draws when a shell runs it with the real
+// program, in a folder of its own; empty when the line fails.
+std::vector<uint8_t> RunInShell(const QString& line) {
+  QTemporaryDir dir;
+  QProcess shell;
+  shell.setWorkingDirectory(dir.path());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("PATH", QFileInfo(TESSVANE_EXE).absolutePath() + ":" + env.value("PATH"));
+  shell.setProcessEnvironment(env);
+  shell.start("bash", {"-c", line});
+  if (!shell.waitForFinished(60000) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0) {
+    qWarning("%s: %s", qPrintable(line), shell.readAllStandardError().constData());
+    return {};
+  }
+  return DecodedPicture(dir.filePath("picture.png"));
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // While it lives, answers every message box that opens and records the last one.
@@ -92,10 +121,13 @@ class PictureMenuTest : public QObject {
  private slots:
   void PictureMenuOffersSaveCopyAndFarToNear();
   void SavePictureWritesTheImagePixels();
+  void ANameWithoutSuffixAsksBeforeReplacingItsPng();
+  void ReplaceQuestionOffersYesAndCancel();
   void CtrlSAsksForAFileAndCancelWritesNothing();
   void FailedSaveSaysWhy();
   void CopyAsCommandLineQuotesEveryInput();
   void CopiedLineRedrawsThePanelsPicture();
+  void CopiedLineCarriesY2OfAResizedWindow();
   void FarToNearSwitchedDuringARunAppliesFromTheNextStart();
 };
 
@@ -147,6 +179,8 @@ void PictureMenuTest::SavePictureWritesTheImagePixels() {
   } cases[] = {{"shot", "shot.png"}, {"named.png", "named.png"}, {"two.dots.png", "two.dots.png"}};
   for (const auto& c : cases) {
     QWidget* askedBy = nullptr;
+    int questions = 0;  // none: no file of that name exists
+    t.Draw().ConfirmReplace = [&](QWidget*, const QString&) { return ++questions, false; };
     t.Draw().ChooseSaveFile = [&](QWidget* parent) {
       askedBy = parent;
       return dir.filePath(c.chosen);
@@ -155,6 +189,7 @@ void PictureMenuTest::SavePictureWritesTheImagePixels() {
     t.Draw().SavePictureAction->trigger();
     QCOMPARE(askedBy, &t.Draw());
     QCOMPARE(watch.boxes, 0);
+    QCOMPARE(questions, 0);
     const QString path = dir.filePath(c.written);
     QFile file(path);
     QVERIFY2(file.open(QIODevice::ReadOnly), c.written);
@@ -166,6 +201,82 @@ void PictureMenuTest::SavePictureWritesTheImagePixels() {
     QVERIFY(DecodedPicture(path) == shown);
   }
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+// The dialog confirmed "shot"; the program writes "shot.png", so it asks itself
+// before replacing that file, and writes nothing when told not to.
+void PictureMenuTest::ANameWithoutSuffixAsksBeforeReplacingItsPng() {
+  TPanelUnderTest t;
+  t.TypeQuoteWorthyInputs();
+  t.Start();
+  QTemporaryDir dir;
+  const QString png = dir.filePath("shot.png");
+  const struct {
+    const char* chosen;
+    bool answer;
+    bool asked, replaced;
+  } cases[] = {
+      {"shot", false, true, false},
+      {"shot", true, true, true},
+      {"shot.png", false, false, true},  // the dialog itself asked about this very name
+  };
+  for (const auto& c : cases) {
+    QFile old(png);
+    QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("old picture");
+    old.close();
+    t.Draw().ChooseSaveFile = [&](QWidget*) { return dir.filePath(c.chosen); };
+    QStringList asked;
+    QWidget* askedBy = nullptr;
+    t.Draw().ConfirmReplace = [&](QWidget* parent, const QString& path) {
+      askedBy = parent;
+      asked << path;
+      return c.answer;
+    };
+    TBoxWatch watch;
+    t.Draw().SavePictureAction->trigger();
+    QCOMPARE(asked, c.asked ? QStringList{png} : QStringList{});
+    if (c.asked) QCOMPARE(askedBy, &t.Draw());
+    QCOMPARE(watch.boxes, 0);
+    if (c.replaced)
+      QVERIFY(DecodedPicture(png) == t.Picture());
+    else
+      QCOMPARE(ReadAll(png), QByteArray("old picture"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"shot.png"});
+  }
+}
+
+void PictureMenuTest::ReplaceQuestionOffersYesAndCancel() {
+  TPanelUnderTest t;
+  QTemporaryDir dir;
+  QFile old(dir.filePath("shot.png"));
+  QVERIFY(old.open(QIODevice::WriteOnly));
+  old.write("old picture");
+  old.close();
+  t.Draw().ChooseSaveFile = [&](QWidget*) { return dir.filePath("shot"); };
+  QString title, text;
+  QMessageBox::StandardButtons buttons;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool cancelIsDefault = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    title = box->windowTitle();
+    text = box->text();
+    buttons = box->standardButtons();
+    icon = box->icon();
+    cancelIsDefault = box->defaultButton() == box->button(QMessageBox::Cancel);
+    box->button(QMessageBox::Cancel)->click();
+  });
+  poll.start(10);
+  t.Draw().SavePictureAction->trigger();
+  QCOMPARE(title, QString("Save picture"));
+  QCOMPARE(text, QString("shot.png already exists.\nDo you want to replace it?"));
+  QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::Cancel);
+  QCOMPARE(icon, QMessageBox::Question);
+  QVERIFY(cancelIsDefault);
+  QCOMPARE(ReadAll(dir.filePath("shot.png")), QByteArray("old picture"));
 }
 
 void PictureMenuTest::CtrlSAsksForAFileAndCancelWritesNothing() {
@@ -213,14 +324,15 @@ void PictureMenuTest::FailedSaveSaysWhy() {
 
 void PictureMenuTest::CopyAsCommandLineQuotesEveryInput() {
   TPanelUnderTest t;
-  t.panel.EditRov->setText("sin(x)*cos(y)");
-  t.panel.EditAlfa->setText("35'");
-  t.panel.EditBetaLight->setText("40 $HOME\\");
-  t.panel.EditD->setText("");
+  t.Edit("EditRov")->setText("sin(x)*cos(y)");
+  t.Edit("EditAlfa")->setText("35'");
+  t.Edit("EditBetaLight")->setText("40 $HOME\\");
+  t.Edit("EditD")->setText("");
+  // In the order of the panel's table of inputs.
   const QString rest =
-      " --function 'sin(x)*cos(y)' --x1 '-3.5' --x2 '3' --y1 '-4' --segm-x '30' --segm-y '30'"
-      " --bound-x1 '-2' --bound-x2 '2' --bound-y1 '-2' --bound-y2 '2' --alfa '35'\\''' --beta '30'"
-      " --d '' --alfa-light '60' --beta-light '40 $HOME\\'";
+      " --x1 '-3.5' --x2 '3' --y1 '-4' --segm-x '30' --segm-y '30' --bound-x1 '-2' --bound-x2 '2'"
+      " --bound-y1 '-2' --bound-y2 '2' --alfa '35'\\''' --beta '30' --alfa-light '60'"
+      " --beta-light '40 $HOME\\' --d '' --function 'sin(x)*cos(y)'";
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->setText("before");
   t.Draw().CopyCommandLineAction->trigger();
@@ -240,31 +352,39 @@ void PictureMenuTest::CopyAsCommandLineQuotesEveryInput() {
 void PictureMenuTest::CopiedLineRedrawsThePanelsPicture() {
   TPanelUnderTest t;
   t.TypeQuoteWorthyInputs();
-  QCOMPARE(t.panel.EditY2->text(), QString("3.00"));
+  QCOMPARE(t.Edit("EditY2")->text(), QString("3.00"));
   std::vector<uint8_t> panelPictures[2];
   for (const bool farToNear : {false, true}) {
     const QByteArray label = farToNear ? "far to near" : "grid order";
     t.Draw().FarToNearAction->setChecked(farToNear);
     t.Start();
     panelPictures[farToNear] = t.Picture();
-    t.Draw().CopyCommandLineAction->trigger();
-    const QString line = QGuiApplication::clipboard()->text();
+    const QString line = t.CopiedLine();
     QCOMPARE(line.contains(" --far-to-near "), farToNear);
-
-    QTemporaryDir dir;
-    QProcess shell;
-    shell.setWorkingDirectory(dir.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PATH", QFileInfo(TESSVANE_EXE).absolutePath() + ":" + env.value("PATH"));
-    shell.setProcessEnvironment(env);
-    shell.start("bash", {"-c", line});
-    QVERIFY2(shell.waitForFinished(60000), label.constData());
-    QVERIFY2(shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0,
-             (label + ": " + shell.readAllStandardError()).constData());
-    QVERIFY2(DecodedPicture(dir.filePath("picture.png")) == panelPictures[farToNear], label.constData());
+    QVERIFY2(!line.contains("--y2"), qPrintable(line));  // the renderer derives the same Y2 itself
+    QVERIFY2(RunInShell(line) == panelPictures[farToNear], label.constData());
   }
   // The option matters for this surface, so the flag in the line is what made them agree.
   QVERIFY(panelPictures[0] != panelPictures[1]);
+}
+
+// After the drawing window is resized and a scale edit is left, Y2 follows the
+// window's shape; the copied line carries it, and draws what Start drew.
+void PictureMenuTest::CopiedLineCarriesY2OfAResizedWindow() {
+  TPanelUnderTest t;
+  t.Draw().resize(600, 300);
+  QApplication::setActiveWindow(&t.panel);
+  QVERIFY(QTest::qWaitForWindowActive(&t.panel));
+  t.Edit("EditX1")->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(t.Edit("EditX1"), Qt::Key_Tab);
+  QCOMPARE(t.Edit("EditY2")->text(), QString("-0.75"));  // 300 * 6.5 / 600 - 4
+  t.Start();
+  const std::vector<uint8_t> panelPicture = t.Picture();
+  const QString line = t.CopiedLine();
+  QVERIFY2(line.contains(" --y2 '-0.75' "), qPrintable(line));
+  QVERIFY(RunInShell(line) == panelPicture);
+  // Without it the renderer would derive Y2 for its square picture and draw another one.
+  QVERIFY(RunInShell(QString(line).remove(" --y2 '-0.75'")) != panelPicture);
 }
 
 void PictureMenuTest::FarToNearSwitchedDuringARunAppliesFromTheNextStart() {

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "gui/control_panel.h"
+#include "panel_children.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ struct TPanelUnderTest {
     panel.Options().PauseMilliseconds = 0;
     panel.show();
   }
+  QLineEdit* Edit(const char* name) { return EditNamed(panel, name); }
+  QPushButton* Button(const char* name) { return ButtonNamed(panel, name); }
   // Does f the first time the run yields to the event loop.
   void DuringRun(std::function<void()> f) { QTimer::singleShot(0, &panel, std::move(f)); }
   TControl_Panel panel;
@@ -63,9 +66,9 @@ class RunPanelTest : public QObject {
 
 void RunPanelTest::StartDrawsTheTypedFunction() {
   TPanelUnderTest t;
-  t.panel.EditRov->setText("sin(x)*cos(y)");
-  t.panel.EditSegmX->setText("10");
-  QTest::mouseClick(t.panel.Start_Button, Qt::LeftButton);
+  t.Edit("EditRov")->setText("sin(x)*cos(y)");
+  t.Edit("EditSegmX")->setText("10");
+  QTest::mouseClick(t.Button("Start_Button"), Qt::LeftButton);
   QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::Completed);
   QVERIFY(!Uniform(t.panel.Engine(), {255, 255, 230}));
   QCOMPARE(t.panel.RunState().GridColumns, 12);
@@ -77,10 +80,10 @@ void RunPanelTest::StartDrawsTheTypedFunction() {
 
 void RunPanelTest::ExpressionMessageGoesToTheErrorDialog() {
   TPanelUnderTest t;
-  t.panel.EditRov->setText("ln(x)");
+  t.Edit("EditRov")->setText("ln(x)");
   TSeenBox seen;
   AnswerNextBox(seen);
-  t.panel.Start_Button->click();
+  t.Button("Start_Button")->click();
   QCOMPARE(seen.title, QString("Error"));
   QCOMPARE(seen.text, QString::fromUtf8("Nepřípustný argument logaritmu"));
   QCOMPARE(seen.icon, QMessageBox::Critical);
@@ -91,10 +94,10 @@ void RunPanelTest::ExpressionMessageGoesToTheErrorDialog() {
 
 void RunPanelTest::FloatingPointFaultGoesToTheApplicationBox() {
   TPanelUnderTest t;
-  t.panel.EditSegmX->setText("0");
+  t.Edit("EditSegmX")->setText("0");
   TSeenBox seen;
   AnswerNextBox(seen);
-  t.panel.Start_Button->click();
+  t.Button("Start_Button")->click();
   QCOMPARE(seen.title, QApplication::applicationName());
   QCOMPARE(seen.text, QString("Floating point division by zero."));
   QCOMPARE(seen.icon, QMessageBox::Critical);
@@ -105,12 +108,12 @@ void RunPanelTest::FloatingPointFaultGoesToTheApplicationBox() {
 void RunPanelTest::PanelDrawsAgainAfterAnError() {
   TPanelUnderTest t;
   TSeenBox seen;
-  t.panel.EditRov->setText("x +");
+  t.Edit("EditRov")->setText("x +");
   AnswerNextBox(seen);
-  t.panel.Start_Button->click();
+  t.Button("Start_Button")->click();
   QCOMPARE(seen.text, QString("Chybny vyraz"));
-  t.panel.EditRov->setText("-4*exp(-x^2-y^2)");
-  t.panel.Start_Button->click();
+  t.Edit("EditRov")->setText("-4*exp(-x^2-y^2)");
+  t.Button("Start_Button")->click();
   QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::Completed);
   QVERIFY(!t.panel.RunInProgress());
 }
@@ -121,11 +124,11 @@ void RunPanelTest::SecondStartDuringARunIsIgnored() {
   int yieldsSeen = 0;
   t.DuringRun([&] {
     wasRunning = t.panel.RunInProgress();
-    t.panel.EditRov->setText("ln(x)");  // a nested run would fail at once with a dialog
-    t.panel.Start_Button->click();
+    t.Edit("EditRov")->setText("ln(x)");  // a nested run would fail at once with a dialog
+    t.Button("Start_Button")->click();
     yieldsSeen = 1;
   });
-  t.panel.Start_Button->click();
+  t.Button("Start_Button")->click();
   QVERIFY(wasRunning);
   QCOMPARE(yieldsSeen, 1);
   QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::Completed);
@@ -133,8 +136,8 @@ void RunPanelTest::SecondStartDuringARunIsIgnored() {
 
 void RunPanelTest::ExitDuringARunEndsAtOnce() {
   TPanelUnderTest t;
-  t.DuringRun([&] { t.panel.Exit_Button->click(); });
-  t.panel.Start_Button->click();
+  t.DuringRun([&] { t.Button("Exit_Button")->click(); });
+  t.Button("Start_Button")->click();
   QCOMPARE(t.ended, 1);
   QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::Stopped);
   QVERIFY(!t.panel.Draw3D()->isVisible());
@@ -147,7 +150,7 @@ void RunPanelTest::ClosingTheDrawingWindowDuringARunEndsAfterIt() {
     t.panel.Draw3D()->close();
     endedDuringRun = t.ended;
   });
-  t.panel.Start_Button->click();
+  t.Button("Start_Button")->click();
   QCOMPARE(endedDuringRun, 0);
   QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::Completed);
   QCOMPARE(t.ended, 1);

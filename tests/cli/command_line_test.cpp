@@ -1,0 +1,157 @@
+#include "cli/command_line.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// The parse of "tessvane ARGS...", with the toolkit's arguments copied out
+// while the argument strings they point into still live.
+struct TParsed {
+  explicit TParsed(Args args) : storage(std::move(args)) {
+    storage.insert(storage.begin(), "tessvane");
+    std::vector<char*> argv;
+    for (std::string& a : storage) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    line = ParseCommandLine(static_cast<int>(storage.size()), argv.data());
+    for (const char* a : line.ToolkitArgs) toolkit.emplace_back(a);
+  }
+  Args storage;
+  TCommandLine line;
+  Args toolkit;
+};
+
+std::string Joined(const Args& args) {
+  std::string s;
+  for (const std::string& a : args) s += "[" + a + "]";
+  return s;
+}
+
+TEST(CommandLine, UsageErrorsNameTheirCause) {
+  const struct {
+    Args args;
+    const char* error;
+  } cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--render", "a.png", "--bogus=3"}, "unknown option --bogus"},
+      {{"--"}, "unknown option --"},
+      {{"--Render", "a.png"}, "unknown option --Render"},
+      {{"stray"}, "unexpected argument stray"},
+      {{"--render", "a.png", "b.png"}, "unexpected argument b.png"},
+      {{"--render", "a.png", "-"}, "unexpected argument -"},
+      {{"--render", "a.png", "--far-to-near=1"}, "--far-to-near takes no value"},
+      {{"--help=yes"}, "--help takes no value"},
+      {{"--render", "a.png", "--x1"}, "--x1 needs a value"},
+      {{"--render"}, "--render needs a value"},
+      {{"--render", "a.png", "--x1", "1", "--x1", "2"}, "--x1 given twice"},
+      {{"--render", "a.png", "--x1=1", "--x1", "1"}, "--x1 given twice"},
+      {{"--render", "a.png", "--far-to-near", "--far-to-near"}, "--far-to-near given twice"},
+      {{"--render", "a.png", "--render", "b.png"}, "--render given twice"},
+      {{"--render="}, "--render needs a file name"},
+      {{"--x1", "3"}, "--x1 needs --render OUT.png"},
+      {{"--far-to-near"}, "--far-to-near needs --render OUT.png"},
+      {{"-platform", "offscreen", "--first-pass", "f.png"}, "--first-pass needs --render OUT.png"},
+      {{"-foo"}, "unknown option -foo"},
+      {{"-x1", "3"}, "unknown option -x1"},
+      {{"-platform"}, "-platform needs a value"},
+      {{"-platform=offscreen"}, "unknown option -platform=offscreen"},
+      {{"-reverse=1"}, "unknown option -reverse=1"},
+      {{"-qmljsdebugger", "port:1"}, "unknown option -qmljsdebugger"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    EXPECT_EQ(TParsed(c.args).line.Error, c.error);
+  }
+}
+
+TEST(CommandLine, ValuesComeAfterASpaceOrAnEqualsSign) {
+  const TParsed p({"--render=out.png", "--x1", "-3.5", "--function=x=y", "--d=", "--first-pass", "--y1"});
+  ASSERT_EQ(p.line.Error, "");
+  const tessvane::TRenderRequest& r = p.line.Request;
+  EXPECT_EQ(r.OutPath, "out.png");
+  EXPECT_EQ(r.Texts.X1, "-3.5");       // the next argument, whatever it looks like
+  EXPECT_EQ(r.Texts.Rov, "x=y");       // split at the first '='
+  EXPECT_EQ(r.Texts.D, "");            // given, and empty
+  EXPECT_EQ(r.FirstPassPath, "--y1");  // a value, not an option
+  EXPECT_EQ(r.Texts.Y1, tessvane::TPanelTexts{}.Y1);
+  EXPECT_FALSE(r.FarToNear);
+  EXPECT_FALSE(r.Y2Given);
+}
+
+TEST(CommandLine, EveryInputHasItsOption) {
+  Args args = {"--render", "out.png"};
+  for (const tessvane::TPanelInput& input : tessvane::kPanelInputs)
+    args.push_back(std::string(input.Flag) + "=" + input.Name);
+  const TParsed p(args);
+  ASSERT_EQ(p.line.Error, "");
+  for (const tessvane::TPanelInput& input : tessvane::kPanelInputs)
+    EXPECT_EQ(p.line.Request.Texts.*input.Text, input.Name);
+  EXPECT_TRUE(p.line.Request.Y2Given);
+}
+
+TEST(CommandLine, FlagsAndHelpNeedNoRender) {
+  EXPECT_TRUE(TParsed({"--render", "a.png", "--far-to-near"}).line.Request.FarToNear);
+  const TParsed help({"--x1", "3", "--help"});
+  EXPECT_EQ(help.line.Error, "");
+  EXPECT_TRUE(help.line.Request.Help);
+  const TParsed version({"--version"});
+  EXPECT_EQ(version.line.Error, "");
+  EXPECT_TRUE(version.line.Request.Version);
+  const TParsed none({});
+  EXPECT_EQ(none.line.Error, "");
+  EXPECT_EQ(none.line.Request.OutPath, "");
+  EXPECT_EQ(none.toolkit, Args{"tessvane"});
+}
+
+TEST(CommandLine, ToolkitOptionsPassToTheWindowsInTheirOrder) {
+  const Args toolkit = {"-platform",
+                        "offscreen",
+                        "-style",
+                        "fusion",
+                        "-geometry",
+                        "600x400+10+10",
+                        "-reverse",
+                        "-style=windows",
+                        "-stylesheet",
+                        "a.qss",
+                        "-stylesheet=b.qss",
+                        "-qwindowtitle",
+                        "T",
+                        "-display",
+                        ":1",
+                        "-widgetcount",
+                        "-qmljsdebugger=port:1234",
+                        "-platformtheme",
+                        "none",
+                        "-session",
+                        "s",
+                        "-plugin",
+                        "p",
+                        "-platformpluginpath",
+                        "/p",
+                        "-qwindowgeometry",
+                        "1x1",
+                        "-qwindowicon",
+                        "i"};
+  const TParsed p(toolkit);
+  ASSERT_EQ(p.line.Error, "");
+  Args expected = {"tessvane"};
+  expected.insert(expected.end(), toolkit.begin(), toolkit.end());
+  EXPECT_EQ(p.toolkit, expected);
+  EXPECT_TRUE(p.line.ToolkitPlatformGiven);
+  EXPECT_FALSE(TParsed({"-style", "fusion"}).line.ToolkitPlatformGiven);
+  // A toolkit option's value is its own, even where it looks like an option.
+  EXPECT_EQ(TParsed({"-qwindowtitle", "--render"}).toolkit, (Args{"tessvane", "-qwindowtitle", "--render"}));
+}
+
+TEST(CommandLine, ToolkitOptionsAreAcceptedBesideRender) {
+  const TParsed p({"-platform", "offscreen", "--render", "a.png", "-style", "fusion"});
+  EXPECT_EQ(p.line.Error, "");
+  EXPECT_EQ(p.line.Request.OutPath, "a.png");
+}
+
+}  // namespace

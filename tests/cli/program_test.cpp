@@ -1,0 +1,160 @@
+// The real program, run as a user would run it: its exit status and the first
+// line it prints, for each kind of command line.
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+struct TRun {
+  int status = -1;  // the exit status, or 128 + the signal that ended it, as a shell reports it
+  std::string out, err;
+};
+
+// A folder of its own per test, where the program runs and writes.
+class TessvaneProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "tessvane-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  // Runs tessvane ARGS in the folder with no display in its environment, so a
+  // line that wrongly opened the windows would end at once instead of hanging.
+  TRun Run(const Args& args) const {
+    const std::string outPath = Path("stdout"), errPath = Path("stderr");
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(120);
+      const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(121);
+      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(name);
+      std::vector<char*> argv = {const_cast<char*>(TESSVANE_EXE)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(TESSVANE_EXE, argv.data());
+      _exit(122);
+    }
+    TRun run;
+    int wstatus = 0;
+    if (pid < 0 || waitpid(pid, &wstatus, 0) != pid) return run;
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    run.out = ReadFile(outPath);
+    run.err = ReadFile(errPath);
+    return run;
+  }
+
+  std::string dir_;
+};
+
+std::string Joined(const Args& args) {
+  std::string s;
+  for (const std::string& a : args) s += "[" + a + "]";
+  return s;
+}
+
+const char kUsageLine[] =
+    "usage: tessvane --render OUT.png [OPTION...]   draws into a PNG file, without a window";
+
+TEST_F(TessvaneProgram, ExitStatusAndFirstLine) {
+  enum TStream { Out, Err };
+  const struct {
+    Args args;
+    int status;
+    TStream stream;
+    std::string firstLine;
+  } cases[] = {
+      {{"--help"}, 0, Out, kUsageLine},
+      {{"--version"}, 0, Out, std::string("tessvane ") + TESSVANE_VERSION},
+      {{"--render", "p.png"}, 0, Err, ""},
+      {{"--render=p.png", "--function=sin(x)*cos(y)", "--x1=-4"}, 0, Err, ""},
+      {{"-platform", "offscreen", "--render", "p.png", "-style", "fusion"}, 0, Err, ""},
+      {{"--render", "p.png", "--function", "ln(x)"}, 1, Err, "Nepřípustný argument logaritmu"},
+      {{"--render", "p.png", "--segm-x", "0"}, 1, Err, "Floating point division by zero."},
+      {{"--bogus"}, 2, Err, "tessvane: unknown option --bogus"},
+      {{"--render", "p.png", "--bogus=1"}, 2, Err, "tessvane: unknown option --bogus"},
+      {{"stray"}, 2, Err, "tessvane: unexpected argument stray"},
+      {{"--render", "p.png", "stray"}, 2, Err, "tessvane: unexpected argument stray"},
+      {{"--render", "p.png", "--far-to-near=1"}, 2, Err, "tessvane: --far-to-near takes no value"},
+      {{"--render", "p.png", "--x1"}, 2, Err, "tessvane: --x1 needs a value"},
+      {{"--render", "p.png", "--x1", "1", "--x1=2"}, 2, Err, "tessvane: --x1 given twice"},
+      {{"--render="}, 2, Err, "tessvane: --render needs a file name"},
+      {{"--function", "x"}, 2, Err, "tessvane: --function needs --render OUT.png"},
+      {{"-bogus"}, 2, Err, "tessvane: unknown option -bogus"},
+      {{"-platform"}, 2, Err, "tessvane: -platform needs a value"},
+      // A toolkit option reaches the toolkit: an unknown platform ends it there.
+      {{"-platform", "nosuchplatform"},
+       128 + SIGABRT,
+       Err,
+       "qt.qpa.plugin: Could not find the Qt platform plugin \"nosuchplatform\" in \"\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const TRun run = Run(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(FirstLine(c.stream == Out ? run.out : run.err), c.firstLine);
+    if (c.status == 2) {
+      EXPECT_NE(run.err.find(kUsageLine), std::string::npos) << run.err;
+    }
+  }
+}
+
+TEST_F(TessvaneProgram, FileErrorGivesItsReasonWithoutTheUsage) {
+  const struct {
+    Args args;
+    std::string path;
+  } cases[] = {
+      {{"--render", Path("missing/p.png")}, Path("missing/p.png")},
+      {{"--render", "p.png", "--first-pass", Path("missing/f.png")}, Path("missing/f.png")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const TRun run = Run(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "tessvane: cannot write " + c.path + ": No such file or directory\n");
+  }
+}
+
+TEST_F(TessvaneProgram, EqualsFormDrawsWhatTheSpacedFormDraws) {
+  ASSERT_EQ(
+      Run({"--render", "spaced.png", "--function", "sin(x)*cos(y)", "--alfa", "200", "--far-to-near"}).status,
+      0);
+  ASSERT_EQ(Run({"--render=joined.png", "--function=sin(x)*cos(y)", "--alfa=200", "--far-to-near"}).status,
+            0);
+  ASSERT_EQ(Run({"--render", "default.png", "--function", "sin(x)*cos(y)"}).status, 0);
+  EXPECT_EQ(ReadFile(Path("joined.png")), ReadFile(Path("spaced.png")));
+  EXPECT_NE(ReadFile(Path("default.png")), ReadFile(Path("spaced.png")));
+}
+
+TEST_F(TessvaneProgram, Y2IsDerivedUnlessGiven) {
+  ASSERT_EQ(Run({"--render", "derived.png"}).status, 0);
+  ASSERT_EQ(Run({"--render", "same.png", "--y2", "2.50"}).status, 0);
+  ASSERT_EQ(Run({"--render", "taller.png", "--y2", "6"}).status, 0);
+  EXPECT_EQ(ReadFile(Path("same.png")), ReadFile(Path("derived.png")));
+  EXPECT_NE(ReadFile(Path("taller.png")), ReadFile(Path("derived.png")));
+}
+
+}  // namespace
