@@ -4,7 +4,9 @@
 // after each operation finds every overflow; underflow and inexact results pass.
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "engine/expression.h"
 #include "engine/expression_fast.h"
@@ -64,23 +66,23 @@ double Factorial(double a) {
 // IntegerPower(2, x) is 1 * x * x, that is x * x.
 inline double PowInt(double x, int32_t n) { return n == 2 ? Finite(x * x) : IntegerPower(n, x); }
 
-inline bool Power(double b, double a, double& out, const char*& message) {
+inline bool Power(double b, double a, double& out, TErrorCode& code) {
   const int32_t n = RoundExponent(a);
   if (n == a) {
     out = IntegerPower(n, b);
     return true;
   }
   if (b < kTiny) {
-    message = kMsgBadPowerBase;
+    code = TErrorCode::BadPowerBase;
     return false;
   }
   out = Finite(std::exp(a * std::log(b)));
   return true;
 }
 
-// F applied to a. False with message set when the argument is refused.
+// F applied to a. False with code set when the argument is refused.
 template <uint8_t F>
-inline bool Unary(double a, double& out, const char*& message) {
+inline bool Unary(double a, double& out, TErrorCode& code) {
   if constexpr (F == kCodeNeg) {
     out = -a;
   } else if constexpr (F == kCodeSin) {
@@ -90,18 +92,18 @@ inline bool Unary(double a, double& out, const char*& message) {
   } else if constexpr (F == kCodeExp) {
     out = Finite(std::exp(a));
   } else if constexpr (F == kCodeLn) {
-    if (a < kTiny) return message = kMsgBadLogarithm, false;
+    if (a < kTiny) return code = TErrorCode::BadLogarithm, false;
     out = std::log(a);
   } else if constexpr (F == kCodeArctan) {
     out = std::atan(a);
   } else if constexpr (F == kCodeTan) {
     const double c = std::cos(a);
-    if (c > -kTiny && c < kTiny) return message = kMsgUndefinedTangent, false;
+    if (c > -kTiny && c < kTiny) return code = TErrorCode::UndefinedTangent, false;
     out = std::sin(a) / c;
   } else if constexpr (F == kCodeSqr) {
     out = Finite(a * a);
   } else if constexpr (F == kCodeSqrt) {
-    if (a < 0) return message = kMsgNegativeRoot, false;
+    if (a < 0) return code = TErrorCode::NegativeRoot, false;
     out = std::sqrt(a);
   } else if constexpr (F == kCodeAbs) {
     out = std::fabs(a);
@@ -111,7 +113,7 @@ inline bool Unary(double a, double& out, const char*& message) {
     } else if (a == -1 || a == 1) {
       out = a * kHalfPi;
     } else {
-      return message = kMsgBadArcsin, false;
+      return code = TErrorCode::BadArcsin, false;
     }
   } else if constexpr (F == kCodeArccos) {
     if (a > -1 && a < 1) {
@@ -121,11 +123,11 @@ inline bool Unary(double a, double& out, const char*& message) {
     } else if (a == 1) {
       out = 0;
     } else {
-      return message = kMsgBadArccos, false;
+      return code = TErrorCode::BadArccos, false;
     }
   } else {
     static_assert(F == kCodeFa);
-    if (a < 0 || a != std::trunc(a)) return message = kMsgBadFactorial, false;
+    if (a < 0 || a != std::trunc(a)) return code = TErrorCode::BadFactorial, false;
     out = Factorial(a);
   }
   return true;
@@ -133,7 +135,7 @@ inline bool Unary(double a, double& out, const char*& message) {
 
 // b Op a, b the left operand.
 template <uint8_t Op>
-inline bool Binary(double b, double a, double& out, const char*& message) {
+inline bool Binary(double b, double a, double& out, TErrorCode& code) {
   if constexpr (Op == '+') {
     out = Finite(b + a);
   } else if constexpr (Op == '-') {
@@ -141,11 +143,11 @@ inline bool Binary(double b, double a, double& out, const char*& message) {
   } else if constexpr (Op == '*') {
     out = Finite(b * a);
   } else if constexpr (Op == '/') {
-    if (a > -kTiny && a < kTiny) return message = kMsgDivisionByZero, false;
+    if (a > -kTiny && a < kTiny) return code = TErrorCode::DivisionByZero, false;
     out = Finite(b / a);
   } else {
     static_assert(Op == '^');
-    return Power(b, a, out, message);
+    return Power(b, a, out, code);
   }
   return true;
 }
@@ -154,21 +156,56 @@ inline double FlipSign(double v, uint64_t mask) {
   return std::bit_cast<double>(std::bit_cast<uint64_t>(v) ^ mask);
 }
 
-#define TESSVANE_FOR_FUNCTIONS(X)                                                                    \
-  X(kCodeSin)                                                                                        \
-  X(kCodeCos) X(kCodeExp) X(kCodeLn) X(kCodeArctan) X(kCodeTan) X(kCodeSqr) X(kCodeSqrt) X(kCodeAbs) \
-      X(kCodeArcsin) X(kCodeArccos) X(kCodeFa)
+// The item a missing or leftover operand concerns, found by replaying the
+// stack depth as RunItems does: the operator or function that lacks an operand,
+// or, when values are left over, the first typed item of the second value.
+std::optional<TTextSpan> OperandFault(const TPostfixProgram& program) {
+  int first[257];  // per value on the stack: its item typed first
+  int depth = 0;
+  auto earlier = [&program](int a, int b) {
+    return program.Source[b].Offset < program.Source[a].Offset ? b : a;
+  };
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t c = program.Items[i].Code;
+    if (c == '%') break;
+    if (c == '$' || (c != '\0' && std::strchr("XYZKTRSN", c))) {
+      first[depth++] = i;
+    } else if (c >= kCodeNeg && c <= kCodeFa && depth >= 1) {
+      first[depth - 1] = earlier(first[depth - 1], i);
+    } else if (c != '\0' && std::strchr("+-*/^", c) && depth >= 2) {
+      --depth;
+      first[depth - 1] = earlier(earlier(first[depth - 1], first[depth]), i);
+    } else {
+      return program.Source[i];
+    }
+  }
+  if (depth >= 2) return program.Source[first[1]];
+  return std::nullopt;
+}
+
+// Sets Error from a code found at Vars; 0 is the value returned with it.
+[[gnu::cold, gnu::noinline]] double Report(const TPostfixProgram& program, TErrorCode code,
+                                           const TExprVariables& vars, TError& error) {
+  error.Code = code;
+  error.Point = TEvalPoint{vars.VarX, vars.VarY};
+  error.Span = code == TErrorCode::BadEvaluation ? OperandFault(program) : std::nullopt;
+  return 0;
+}
+
+#define TESSVANE_FOR_FUNCTIONS(X)                                                                       \
+  X(kCodeSin)                                                                                           \
+  X(kCodeCos)                                                                                           \
+  X(kCodeExp) X(kCodeLn) X(kCodeArctan) X(kCodeTan) X(kCodeSqr) X(kCodeSqrt) X(kCodeAbs) X(kCodeArcsin) \
+      X(kCodeArccos) X(kCodeFa)
 #define TESSVANE_FOR_INFIX(X) X('+') X('-') X('*') X('/') X('^')
 
-[[gnu::noinline]] double RunItems(const TPostfixProgram& program, std::string& ErrorText,
-                                  const TExprVariables& vars) {
+[[gnu::noinline]] double RunItems(const TPostfixProgram& program, TError& error, const TExprVariables& vars) {
   // Each item pushes at most one value, so 256 items never overfill 256 entries.
   double stack[256];
   int sp = 0;
-  const char* message = kMsgBadEvaluation;
+  TErrorCode code = TErrorCode::BadEvaluation;
   for (const TPostfixItem& item : program.Items) {
-    const uint8_t code = item.Code;
-    switch (code) {
+    switch (item.Code) {
       case '%':
         if (sp != 1) break;  // no value, or operands left over
         return stack[0];
@@ -181,17 +218,17 @@ inline double FlipSign(double v, uint64_t mask) {
       case 'R': stack[sp++] = vars.VarR; continue;
       case 'S': stack[sp++] = vars.VarS; continue;
       case 'N': stack[sp++] = vars.VarN; continue;
-#define TESSVANE_UNARY_CASE(F)                                             \
-  case F:                                                                  \
-    if (sp < 1 || !Unary<F>(stack[sp - 1], stack[sp - 1], message)) break; \
+#define TESSVANE_UNARY_CASE(F)                                          \
+  case F:                                                               \
+    if (sp < 1 || !Unary<F>(stack[sp - 1], stack[sp - 1], code)) break; \
     continue;
         TESSVANE_UNARY_CASE(kCodeNeg)
         TESSVANE_FOR_FUNCTIONS(TESSVANE_UNARY_CASE)
 #undef TESSVANE_UNARY_CASE
-#define TESSVANE_BINARY_CASE(OP)                                                            \
-  case OP:                                                                                  \
-    if (sp < 2 || !Binary<OP>(stack[sp - 2], stack[sp - 1], stack[sp - 2], message)) break; \
-    --sp;                                                                                   \
+#define TESSVANE_BINARY_CASE(OP)                                                         \
+  case OP:                                                                               \
+    if (sp < 2 || !Binary<OP>(stack[sp - 2], stack[sp - 1], stack[sp - 2], code)) break; \
+    --sp;                                                                                \
     continue;
         TESSVANE_FOR_INFIX(TESSVANE_BINARY_CASE)
 #undef TESSVANE_BINARY_CASE
@@ -199,13 +236,12 @@ inline double FlipSign(double v, uint64_t mask) {
     }
     break;
   }
-  ErrorText = message;
-  return 0;
+  return Report(program, code, vars, error);
 }
 
 // Runs the derived register code. Register numbers are bytes and every byte is a
 // code, so even a damaged program stays inside its 256 steps and the file of 256.
-[[gnu::always_inline]] inline double RunFast(const TPostfixProgram& program, std::string& ErrorText,
+[[gnu::always_inline]] inline double RunFast(const TPostfixProgram& program, TError& error,
                                              const TExprVariables& vars) {
   double r[256];
   r[0] = vars.VarX;
@@ -219,7 +255,7 @@ inline double FlipSign(double v, uint64_t mask) {
     r[7] = vars.VarN;
   }
   double acc = 0;
-  const char* message = kMsgBadEvaluation;
+  TErrorCode code = TErrorCode::BadEvaluation;
 // Every code below fast::kFinal, and again with kFinal added for the last step,
 // which returns acc with its sign flipped by Sign instead of going on; a final
 // kExpMulK carries its sign in K.
@@ -240,10 +276,10 @@ inline double FlipSign(double v, uint64_t mask) {
     NEXT_UNSIGNED;                                                                                           \
   }                                                                                                          \
     TESSVANE_SQR_PAIR(BASE, NEXT, 0, +)                                                                      \
-    TESSVANE_SQR_PAIR(BASE, NEXT, fast::kSqrPairMinus, -) TESSVANE_SQR_PAIR(                                 \
-        BASE, NEXT, fast::kSqrPairNeg,                                                                       \
-        +) TESSVANE_SQR_PAIR(BASE, NEXT, fast::kSqrPairNeg + fast::kSqrPairMinus,                            \
-                             -) TESSVANE_LOAD_CASES(BASE + fast::kLoadK, NEXT, acc = op.K)                   \
+    TESSVANE_SQR_PAIR(BASE, NEXT, fast::kSqrPairMinus, -)                                                    \
+    TESSVANE_SQR_PAIR(BASE, NEXT, fast::kSqrPairNeg, +) TESSVANE_SQR_PAIR(                                   \
+        BASE, NEXT, fast::kSqrPairNeg + fast::kSqrPairMinus, -) TESSVANE_LOAD_CASES(BASE + fast::kLoadK,     \
+                                                                                    NEXT, acc = op.K)        \
         TESSVANE_LOAD_CASES(BASE + fast::kLoadReg, NEXT, acc = r[op.A]) TESSVANE_LOAD_CASES(                 \
             BASE + fast::kLoadNeg, NEXT, acc = -r[op.A]) TESSVANE_LOAD_CASES(BASE + fast::kPowIntReg, NEXT,  \
                                                                              acc = PowInt(r[op.A], op.N))    \
@@ -280,19 +316,18 @@ inline double FlipSign(double v, uint64_t mask) {
   case CODE:                                         \
     __VA_ARGS__;                                     \
     NEXT;
-#define TESSVANE_UNARY_CASES(BASE, NEXT, F)                          \
-  case BASE + fast::UnaryCode(F, fast::kAcc):                        \
-    if (!Unary<F>(acc, acc, message)) break;                         \
-    NEXT;                                                            \
-    TESSVANE_LOAD_CASES(BASE + fast::UnaryCode(F, fast::kReg), NEXT, \
-                        if (!Unary<F>(r[op.A], acc, message)) break)
+#define TESSVANE_UNARY_CASES(BASE, NEXT, F)   \
+  case BASE + fast::UnaryCode(F, fast::kAcc): \
+    if (!Unary<F>(acc, acc, code)) break;     \
+    NEXT;                                     \
+    TESSVANE_LOAD_CASES(BASE + fast::UnaryCode(F, fast::kReg), NEXT, if (!Unary<F>(r[op.A], acc, code)) break)
 #define TESSVANE_BINARY_CASE(BASE, NEXT, OP, FORM, LEFT, RIGHT) \
   case BASE + fast::BinaryCode(OP, fast::FORM):                 \
-    if (!Binary<OP>(LEFT, RIGHT, acc, message)) break;          \
+    if (!Binary<OP>(LEFT, RIGHT, acc, code)) break;             \
     NEXT;
 #define TESSVANE_BINARY_LOAD_CASES(BASE, NEXT, OP, FORM, LEFT, RIGHT) \
   TESSVANE_LOAD_CASES(BASE + fast::BinaryCode(OP, fast::FORM), NEXT,  \
-                      if (!Binary<OP>(LEFT, RIGHT, acc, message)) break)
+                      if (!Binary<OP>(LEFT, RIGHT, acc, code)) break)
 #define TESSVANE_BINARY_CASES(BASE, NEXT, OP)                           \
   TESSVANE_BINARY_CASE(BASE, NEXT, OP, kAccReg, acc, r[op.A])           \
   TESSVANE_BINARY_CASE(BASE, NEXT, OP, kRegAcc, r[op.A], acc)           \
@@ -319,8 +354,7 @@ inline double FlipSign(double v, uint64_t mask) {
 #undef TESSVANE_BINARY_LOAD_CASES
 #undef TESSVANE_BINARY_CASES
 #undef TESSVANE_SQR_PAIR
-  ErrorText = message;
-  return 0;
+  return Report(program, code, vars, error);
 }
 
 #undef TESSVANE_FOR_FUNCTIONS
@@ -350,20 +384,20 @@ double IntegerPower(int32_t n, double x) {
 
 namespace {
 
-// A stale message of an earlier point is emptied; false when ErrorText holds a
-// conversion failure, which stops the evaluation.
-[[gnu::noinline]] bool AcceptErrorText(std::string& ErrorText) {
-  if (ErrorText == kMsgBadExpression || ErrorText == kMsgBadNumber) return false;
-  ErrorText.clear();
+// A stale error of an earlier point is cleared; false when Error holds a
+// compile error, which stops the evaluation.
+[[gnu::noinline]] bool AcceptError(TError& Error) {
+  if (IsCompileError(Error.Code)) return false;
+  Error = {};
   return true;
 }
 
 }  // namespace
 
-double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText, const TExprVariables& Vars) {
-  if (!ErrorText.empty() && !AcceptErrorText(ErrorText)) return 0;
-  if (Program.FastCount != 0) return RunFast(Program, ErrorText, Vars);
-  return RunItems(Program, ErrorText, Vars);
+double EvaluatePostfix(const TPostfixProgram& Program, TError& Error, const TExprVariables& Vars) {
+  if (Error.Failed() && !AcceptError(Error)) return 0;
+  if (Program.FastCount != 0) return RunFast(Program, Error, Vars);
+  return RunItems(Program, Error, Vars);
 }
 
 }  // namespace tessvane

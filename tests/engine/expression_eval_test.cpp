@@ -1,6 +1,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,14 +22,14 @@ const char* const kInvalid = "Invalid floating point operation";
 
 struct TOutcome {
   double value = 0;
-  std::string message;  // ErrorText
-  std::string fault;    // what() of a FloatingPointError
+  TError error;
+  std::string fault;  // what() of a FloatingPointError
 };
 
 TOutcome Outcome(const TPostfixProgram& program, const TExprVariables& vars) {
   TOutcome o;
   try {
-    o.value = EvaluatePostfix(program, o.message, vars);
+    o.value = EvaluatePostfix(program, o.error, vars);
   } catch (const FloatingPointError& e) {
     o.fault = e.what();
   }
@@ -39,7 +40,7 @@ TOutcome Outcome(const TPostfixProgram& program, const TExprVariables& vars) {
 void ExpectSameOutcome(const TOutcome& fast, const TOutcome& plain) {
   EXPECT_EQ(std::bit_cast<uint64_t>(fast.value), std::bit_cast<uint64_t>(plain.value))
       << fast.value << " vs " << plain.value;
-  EXPECT_EQ(fast.message, plain.message);
+  EXPECT_EQ(fast.error, plain.error);
   EXPECT_EQ(fast.fault, plain.fault);
 }
 
@@ -53,9 +54,9 @@ TOutcome RunBothWays(const TPostfixProgram& program, const TExprVariables& vars)
 
 TOutcome Evaluate(const std::string& text, double x = 0, double y = 0) {
   TPostfixProgram program;
-  std::string error;
+  TError error;
   ConvertToPostfix(text, error, program);
-  EXPECT_EQ(error, "");
+  EXPECT_FALSE(error.Failed());
   EXPECT_NE(program.FastCount, 0);
   return RunBothWays(program, TExprVariables{.VarX = x, .VarY = y});
 }
@@ -70,7 +71,7 @@ void ExpectValues(const std::vector<TCase>& cases) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.text + " at " + std::to_string(c.x) + ", " + std::to_string(c.y));
     const TOutcome o = Evaluate(c.text, c.x, c.y);
-    EXPECT_EQ(o.message, "");
+    EXPECT_EQ(o.error.Code, TErrorCode::None);
     EXPECT_EQ(o.fault, "");
     EXPECT_EQ(std::bit_cast<uint64_t>(o.value), std::bit_cast<uint64_t>(c.expected))
         << o.value << " vs " << c.expected;
@@ -203,12 +204,12 @@ TEST(ExpressionEval, FusedStepsKeepValuesAndFaults) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     TPostfixProgram program;
-    std::string error;
+    TError error;
     ConvertToPostfix(c.text, error, program);
     EXPECT_EQ(program.FastCount, c.steps);
     const TOutcome o = RunBothWays(program, TExprVariables{.VarX = c.x, .VarY = c.y});
     EXPECT_EQ(o.fault, c.fault);
-    EXPECT_EQ(o.message, "");
+    EXPECT_EQ(o.error.Code, TErrorCode::None);
   }
 }
 
@@ -218,29 +219,29 @@ TEST(ExpressionEval, Thresholds) {
   const struct {
     std::string text;
     double x;
-    std::string message;
+    TErrorCode code;
   } cases[] = {
-      {"1/x", tiny, ""},
-      {"1/x", -tiny, ""},
-      {"1/x", below, kMsgDivisionByZero},
-      {"1/x", -below, kMsgDivisionByZero},
-      {"1/x", 1e-16, kMsgDivisionByZero},
-      {"1/x", 0, kMsgDivisionByZero},
-      {"ln(x)", tiny, ""},
-      {"ln(x)", below, kMsgBadLogarithm},
-      {"x^0.5", tiny, ""},
-      {"x^0.5", below, kMsgBadPowerBase},
-      {"arcsin(x)", std::nextafter(1.0, 0.0), ""},
-      {"arcsin(x)", std::nextafter(1.0, 2.0), kMsgBadArcsin},
-      {"arccos(x)", std::nextafter(-1.0, 0.0), ""},
-      {"arccos(x)", std::nextafter(-1.0, -2.0), kMsgBadArccos},
-      {"sqrt(x)", -0.0, ""},
-      {"sqrt(x)", -5e-324, kMsgNegativeRoot},
+      {"1/x", tiny, TErrorCode::None},
+      {"1/x", -tiny, TErrorCode::None},
+      {"1/x", below, TErrorCode::DivisionByZero},
+      {"1/x", -below, TErrorCode::DivisionByZero},
+      {"1/x", 1e-16, TErrorCode::DivisionByZero},
+      {"1/x", 0, TErrorCode::DivisionByZero},
+      {"ln(x)", tiny, TErrorCode::None},
+      {"ln(x)", below, TErrorCode::BadLogarithm},
+      {"x^0.5", tiny, TErrorCode::None},
+      {"x^0.5", below, TErrorCode::BadPowerBase},
+      {"arcsin(x)", std::nextafter(1.0, 0.0), TErrorCode::None},
+      {"arcsin(x)", std::nextafter(1.0, 2.0), TErrorCode::BadArcsin},
+      {"arccos(x)", std::nextafter(-1.0, 0.0), TErrorCode::None},
+      {"arccos(x)", std::nextafter(-1.0, -2.0), TErrorCode::BadArccos},
+      {"sqrt(x)", -0.0, TErrorCode::None},
+      {"sqrt(x)", -5e-324, TErrorCode::NegativeRoot},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text + " at " + std::to_string(c.x));
     const TOutcome o = Evaluate(c.text, c.x);
-    EXPECT_EQ(o.message, c.message);
+    EXPECT_EQ(o.error.Code, c.code);
     EXPECT_EQ(o.fault, "");
     EXPECT_TRUE(std::isfinite(o.value));
   }
@@ -251,45 +252,69 @@ TEST(ExpressionEval, DomainMessagesReturnZero) {
   const struct {
     std::string text;
     double x, y;
-    std::string message;
+    TErrorCode code;
   } cases[] = {
-      {"(-8)^(1/3)", 0, 0, kMsgBadPowerBase},
-      {"0^0.5", 0, 0, kMsgBadPowerBase},
-      {"x^y", -2, 2.5, kMsgBadPowerBase},
-      {"1/0.0000000000000001", 0, 0, kMsgDivisionByZero},
-      {"x/y", 1, 0, kMsgDivisionByZero},
-      {"ln(0)", 0, 0, kMsgBadLogarithm},
-      {"ln(-x)", 1, 0, kMsgBadLogarithm},
-      {"tan(pi/2)", 0, 0, kMsgUndefinedTangent},
-      {"tan(-x/2)", kPi, 0, kMsgUndefinedTangent},
-      {"sqrt(-1)", 0, 0, kMsgNegativeRoot},
-      {"arcsin(1.0000001)", 0, 0, kMsgBadArcsin},
-      {"arcsin(-1.0000001)", 0, 0, kMsgBadArcsin},
-      {"arccos(1.0000001)", 0, 0, kMsgBadArccos},
-      {"fa(2.5)", 0, 0, kMsgBadFactorial},
-      {"fa(-1)", 0, 0, kMsgBadFactorial},
-      {"fa(-x)", 3, 0, kMsgBadFactorial},
+      {"(-8)^(1/3)", 0, 0, TErrorCode::BadPowerBase},
+      {"0^0.5", 0, 0, TErrorCode::BadPowerBase},
+      {"x^y", -2, 2.5, TErrorCode::BadPowerBase},
+      {"1/0.0000000000000001", 0, 0, TErrorCode::DivisionByZero},
+      {"x/y", 1, 0, TErrorCode::DivisionByZero},
+      {"ln(0)", 0, 0, TErrorCode::BadLogarithm},
+      {"ln(-x)", 1, 0, TErrorCode::BadLogarithm},
+      {"tan(pi/2)", 0, 0, TErrorCode::UndefinedTangent},
+      {"tan(-x/2)", kPi, 0, TErrorCode::UndefinedTangent},
+      {"sqrt(-1)", 0, 0, TErrorCode::NegativeRoot},
+      {"arcsin(1.0000001)", 0, 0, TErrorCode::BadArcsin},
+      {"arcsin(-1.0000001)", 0, 0, TErrorCode::BadArcsin},
+      {"arccos(1.0000001)", 0, 0, TErrorCode::BadArccos},
+      {"fa(2.5)", 0, 0, TErrorCode::BadFactorial},
+      {"fa(-1)", 0, 0, TErrorCode::BadFactorial},
+      {"fa(-x)", 3, 0, TErrorCode::BadFactorial},
       // Leftover operands, missing operands, no value.
-      {"2x", 0, 0, kMsgBadEvaluation},
-      {"pi(x)", 0, 0, kMsgBadEvaluation},
-      {"(x)(y)", 0, 0, kMsgBadEvaluation},
-      {"2sin(x)", 0, 0, kMsgBadEvaluation},
-      {"x+", 0, 0, kMsgBadEvaluation},
-      {"/x", 0, 0, kMsgBadEvaluation},
-      {"-x*", 0, 0, kMsgBadEvaluation},
-      {"sin()", 0, 0, kMsgBadEvaluation},
-      {"()", 0, 0, kMsgBadEvaluation},
-      {"(())", 0, 0, kMsgBadEvaluation},
+      {"2x", 0, 0, TErrorCode::BadEvaluation},
+      {"pi(x)", 0, 0, TErrorCode::BadEvaluation},
+      {"(x)(y)", 0, 0, TErrorCode::BadEvaluation},
+      {"2sin(x)", 0, 0, TErrorCode::BadEvaluation},
+      {"x+", 0, 0, TErrorCode::BadEvaluation},
+      {"/x", 0, 0, TErrorCode::BadEvaluation},
+      {"-x*", 0, 0, TErrorCode::BadEvaluation},
+      {"sin()", 0, 0, TErrorCode::BadEvaluation},
+      {"()", 0, 0, TErrorCode::BadEvaluation},
+      {"(())", 0, 0, TErrorCode::BadEvaluation},
       // The first failing operation decides, even in a program with operands left over.
-      {"2x+ln(0)", 0, 0, kMsgBadLogarithm},
-      {"ln(0)+1/0.0000000000000001", 0, 0, kMsgBadLogarithm},
+      {"2x+ln(0)", 0, 0, TErrorCode::BadLogarithm},
+      {"ln(0)+1/0.0000000000000001", 0, 0, TErrorCode::BadLogarithm},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const TOutcome o = Evaluate(c.text, c.x, c.y);
-    EXPECT_EQ(o.message, c.message);
+    EXPECT_EQ(o.error.Code, c.code);
+    EXPECT_EQ(o.error.Point, (TEvalPoint{c.x, c.y}));
     EXPECT_EQ(o.fault, "");
     EXPECT_EQ(o.value, 0.0);
+  }
+}
+
+// A missing or leftover operand is found while evaluating, but it points at the
+// text: the operator or function that lacks an operand, or the first typed item
+// of the value left over. With no item at all there is only the point.
+TEST(ExpressionEval, OperandErrorsPointAtTheItemConcerned) {
+  const struct {
+    std::string text;
+    std::optional<TTextSpan> span;
+  } cases[] = {
+      {"2x", TTextSpan{1, 1}},      {"(x)(y)", TTextSpan{4, 1}},   {"pi(x)", TTextSpan{3, 1}},
+      {"2sin(x)", TTextSpan{1, 3}}, {"2(x+1)", TTextSpan{2, 1}},   {"2x3", TTextSpan{1, 1}},
+      {"x+", TTextSpan{1, 1}},      {"/x", TTextSpan{0, 1}},       {"-x*", TTextSpan{2, 1}},
+      {"sin()", TTextSpan{0, 3}},   {"x*sqrt()", TTextSpan{1, 1}}, {"(())", std::nullopt},
+      {"()", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TOutcome o = Evaluate(c.text, 1.5, -2);
+    EXPECT_EQ(o.error.Code, TErrorCode::BadEvaluation);
+    EXPECT_EQ(o.error.Span, c.span);
+    EXPECT_EQ(o.error.Point, (TEvalPoint{1.5, -2}));
   }
 }
 
@@ -326,23 +351,24 @@ TEST(ExpressionEval, UntestedArithmeticRaisesFloatingPointError) {
     SCOPED_TRACE(c.text);
     const TOutcome o = Evaluate(c.text, c.x, c.y);
     EXPECT_EQ(o.fault, c.fault);
-    EXPECT_EQ(o.message, "");
+    EXPECT_EQ(o.error.Code, TErrorCode::None);
   }
 }
 
 TEST(ExpressionEval, ConversionFailureOnEntryIsKept) {
   TPostfixProgram program;
-  std::string error;
+  TError error;
   ConvertToPostfix("x", error, program);
-  for (const char* kept : {kMsgBadExpression, kMsgBadNumber}) {
+  for (TErrorCode code : {TErrorCode::BadExpression, TErrorCode::BadNumber}) {
+    const TError kept{code, TTextSpan{2, 3}, std::nullopt};
     error = kept;
     EXPECT_EQ(EvaluatePostfix(program, error, TExprVariables{.VarX = 5}), 0.0);
     EXPECT_EQ(error, kept);
   }
-  // Any other text is the stale message of an earlier point: it is emptied.
-  error = kMsgDivisionByZero;
+  // Any other error is the stale one of an earlier point: it is cleared.
+  error = {TErrorCode::DivisionByZero, TTextSpan{1, 1}, TEvalPoint{1, 2}};
   EXPECT_EQ(EvaluatePostfix(program, error, TExprVariables{.VarX = 5}), 5.0);
-  EXPECT_EQ(error, "");
+  EXPECT_EQ(error, TError{});
 }
 
 // Programs assembled by hand, with no derived code: whatever they hold, the
@@ -356,21 +382,22 @@ TEST(ExpressionEval, ProgramsAssembledByHand) {
   };
   struct {
     TPostfixProgram program;
-    std::string message, fault;
+    TErrorCode code;
+    std::string fault;
   } cases[] = {
-      {fill('$', 1), kMsgBadEvaluation, ""},  // 256 values and no end marker
-      {fill('X', 0), kMsgBadEvaluation, ""},
-      {fill('+', 0), kMsgBadEvaluation, ""},
-      {fill(kCodeSin, 0), kMsgBadEvaluation, ""},
-      {fill('(', 0), kMsgBadEvaluation, ""},
-      {fill(0, 0), kMsgBadEvaluation, ""},
-      {fill('$', inf), "", kOverflow},
-      {fill('$', std::numeric_limits<double>::quiet_NaN()), "", kInvalid},
+      {fill('$', 1), TErrorCode::BadEvaluation, ""},  // 256 values and no end marker
+      {fill('X', 0), TErrorCode::BadEvaluation, ""},
+      {fill('+', 0), TErrorCode::BadEvaluation, ""},
+      {fill(kCodeSin, 0), TErrorCode::BadEvaluation, ""},
+      {fill('(', 0), TErrorCode::BadEvaluation, ""},
+      {fill(0, 0), TErrorCode::BadEvaluation, ""},
+      {fill('$', inf), TErrorCode::None, kOverflow},
+      {fill('$', std::numeric_limits<double>::quiet_NaN()), TErrorCode::None, kInvalid},
   };
   for (auto& c : cases) {
-    SCOPED_TRACE(c.message + c.fault);
+    SCOPED_TRACE(MessageText(c.code) + c.fault);
     const TOutcome o = Outcome(c.program, TExprVariables{});
-    EXPECT_EQ(o.message, c.message);
+    EXPECT_EQ(o.error.Code, c.code);
     EXPECT_EQ(o.fault, c.fault);
   }
   TPostfixProgram p;
@@ -386,12 +413,13 @@ TEST(ExpressionEval, ProgramsTooDeepForRegisterCodeRunItemByItem) {
   std::string text;
   for (int i = 0; i < 255; ++i) text += "(x)";
   TPostfixProgram program;
-  std::string error;
+  TError error;
   ConvertToPostfix(text, error, program);
-  ASSERT_EQ(error, "");
+  ASSERT_FALSE(error.Failed());
   EXPECT_EQ(program.FastCount, 0);
   const TOutcome o = Outcome(program, TExprVariables{.VarX = 1});
-  EXPECT_EQ(o.message, kMsgBadEvaluation);
+  EXPECT_EQ(o.error.Code, TErrorCode::BadEvaluation);
+  EXPECT_EQ(o.error.Span, (TTextSpan{4, 1}));  // the x of the second "(x)"
   EXPECT_EQ(o.value, 0.0);
 }
 
@@ -478,8 +506,8 @@ TEST(ExpressionEval, IntegerPowerOfLargeExponents) {
 }
 
 // Random texts over the language's alphabet and random bytes: every one either
-// fails to compile with one of the two messages, or evaluates, on both paths
-// alike, to a finite value, a message or a FloatingPointError.
+// fails to compile with one of the two codes, at a place inside the text, or
+// evaluates, on both paths alike, to a finite value, a code or a FloatingPointError.
 class ExpressionFuzz : public ::testing::Test {
  protected:
   std::mt19937 rng_{20240607};
@@ -526,16 +554,22 @@ class ExpressionFuzz : public ::testing::Test {
     return s;
   }
 
+  static bool InsideText(const std::optional<TTextSpan>& span, const std::string& text) {
+    return !span || (span->Offset >= 0 && span->Length >= 0 &&
+                     span->Offset + span->Length <= static_cast<int32_t>(text.size()));
+  }
+
   void Check(const std::string& text, int& evaluated) {
     TPostfixProgram program;
-    std::string error;
+    TError error;
     try {
       ConvertToPostfix(text, error, program);
     } catch (const FloatingPointError&) {
       FAIL() << "literals here fit a double: " << text;
     }
-    if (!error.empty()) {
-      EXPECT_TRUE(error == kMsgBadExpression || error == kMsgBadNumber) << text << ": " << error;
+    if (error.Failed()) {
+      EXPECT_TRUE(IsCompileError(error.Code)) << text << ": " << MessageText(error.Code);
+      EXPECT_TRUE(error.Span.has_value() && InsideText(error.Span, text)) << text;
       return;
     }
     ++evaluated;
@@ -545,8 +579,12 @@ class ExpressionFuzz : public ::testing::Test {
                                 .VarY = points[Below(std::size(points))]};
       SCOPED_TRACE(text);
       const TOutcome o = RunBothWays(program, vars);
-      if (!o.message.empty()) {
+      if (o.error.Failed()) {
         EXPECT_EQ(o.value, 0.0);
+        EXPECT_GE(o.error.Code, TErrorCode::BadEvaluation);
+        EXPECT_LE(o.error.Code, TErrorCode::BadPowerBase);
+        EXPECT_EQ(o.error.Point, (TEvalPoint{vars.VarX, vars.VarY}));
+        EXPECT_TRUE(InsideText(o.error.Span, text));
       } else if (o.fault.empty()) {
         EXPECT_TRUE(std::isfinite(o.value)) << o.value;
       } else {
