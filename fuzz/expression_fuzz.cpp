@@ -114,8 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(error.Span.has_value() && InsideText(error.Span, text));
     return 0;
   }
-  itemsOnly = program;
-  itemsOnly.FastCount = 0;
+  itemsOnly = program.ItemByItem();
   for (const auto& p : kPoints) {
     TExprVariables vars;
     vars.VarX = p[0];

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/error.h"
+#include "engine/expression_fast.h"
 
 namespace tessvane {
 
@@ -37,32 +39,35 @@ struct TPostfixItem {
   double Value = 0;
 };
 
-// One step of the register code derived from the items (expression_fast.h).
-struct TFastOp {
-  uint8_t Code = 0;
-  uint8_t A = 0, B = 0;  // operand registers
-  uint8_t Spill = 0;     // where a spilling load form first stores acc
-  int32_t N = 0;         // a whole constant exponent
-  uint64_t Sign = 0;     // sign bit flipped on the returned value
-  double K = 0;          // a constant operand
-};
-
-// Items in evaluation order, ended by the first '%': at most 255 carry a program.
-// ConvertToPostfix also derives register code that gives bit-identical results,
-// messages and faults; with FastCount 0 (a program assembled by hand, or one whose
-// items were changed afterwards) the items are run one by one.
-struct TPostfixProgram {
-  TPostfixItem Items[256];
-  TTextSpan Source[256];  // the typed characters each item stands for
-  TFastOp Fast[256];
-  uint16_t FastCount = 0;
-  bool FastOtherVariables = false;  // reads a variable besides X and Y
-};
-
 // The variables an expression sees; Z, K, T, R, S and N stay 0.
 struct TExprVariables {
   double VarX = 0, VarY = 0, VarZ = 0;
   double VarK = 0, VarT = 0, VarR = 0, VarS = 0, VarN = 0;
+};
+
+// A compiled f: the items in evaluation order, ended by the first '%', each with
+// the typed characters it stands for; and the register code derived from them,
+// which gives bit-identical results, errors and faults. Both are fixed when the
+// program is built, so they cannot drift apart. At most 255 items carry a program.
+class TPostfixProgram {
+ public:
+  // 256 end markers: a program with no value.
+  TPostfixProgram() = default;
+  // Items (at most 256), then end markers; derives the register code.
+  explicit TPostfixProgram(std::span<const TPostfixItem> Items, std::span<const TTextSpan> Source = {});
+
+  std::span<const TPostfixItem, 256> Items() const { return items_; }
+  TTextSpan Source(int Item) const { return source_[Item]; }
+  // Register steps; 0 when the items run one by one.
+  int RegisterSteps() const { return fast_.Count; }
+  // The same items with no register code: the reference it is tested against.
+  TPostfixProgram ItemByItem() const;
+
+ private:
+  friend double EvaluatePostfix(const TPostfixProgram&, TError&, const TExprVariables&);
+  TPostfixItem items_[256];
+  TTextSpan source_[256];
+  fast::TFastCode fast_;
 };
 
 // The encoded text, and for each of its bytes the characters of Text it stands

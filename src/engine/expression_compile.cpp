@@ -1,11 +1,12 @@
 // Reads the encoded text token by token and reorders it into postfix with an
 // operator stack (shunting-yard). Both the program and the stack have fixed
 // capacities; an expression that would exceed either is refused.
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <system_error>
 
 #include "engine/expression.h"
-#include "engine/expression_fast.h"
 #include "engine/fp_error.h"
 
 namespace tessvane {
@@ -58,12 +59,10 @@ double ConvertNumber(const char* first, const char* last, bool& valid) {
 // came from. A token that does not fit is remembered as the fault.
 class TCompiler {
  public:
-  explicit TCompiler(TPostfixProgram& out) : out_(out) {}
-
   bool Append(TPostfixItem item, TTextSpan source) {
     if (count_ == kMaxProgramItems) return Refuse(source);
-    out_.Items[count_] = item;
-    out_.Source[count_++] = source;
+    items_[count_] = item;
+    source_[count_++] = source;
     return true;
   }
   bool Push(uint8_t code, TTextSpan source) {
@@ -84,13 +83,18 @@ class TCompiler {
     return false;
   }
   TTextSpan Fault() const { return fault_; }
+  TPostfixProgram Program() const {
+    return TPostfixProgram({items_, static_cast<std::size_t>(count_)},
+                           {source_, static_cast<std::size_t>(count_)});
+  }
 
  private:
   struct TPending {
     uint8_t Code = 0;
     TTextSpan Source;
   };
-  TPostfixProgram& out_;
+  TPostfixItem items_[kMaxProgramItems];
+  TTextSpan source_[kMaxProgramItems];
   int count_ = 0;
   TPending stack_[kMaxStackEntries] = {};
   int depth_ = 0;
@@ -137,8 +141,7 @@ void ConvertToPostfix(const std::string& Text, TError& Error, TPostfixProgram& P
     return;
   }
   auto refuse = [&Error](TErrorCode code, TTextSpan where) { Error = {code, where, std::nullopt}; };
-  TPostfixProgram output;  // all end markers
-  TCompiler compiler(output);
+  TCompiler compiler;
   int position = 1;
   double value = 0;
   int length = 0;
@@ -182,10 +185,21 @@ void ConvertToPostfix(const std::string& Text, TError& Error, TPostfixProgram& P
   bool ok = true;
   while (ok && !compiler.Empty() && compiler.Top() != '(') ok = compiler.PopToOutput();
   if (!ok) return refuse(TErrorCode::BadExpression, compiler.Fault());
-  fast::Derive(output);
-  Program = output;
+  Program = compiler.Program();
   Error = {};
   if (!compiler.Empty()) refuse(TErrorCode::BadExpression, compiler.TopSource());  // "(" never closed
+}
+
+TPostfixProgram::TPostfixProgram(std::span<const TPostfixItem> Items, std::span<const TTextSpan> Source) {
+  std::copy_n(Items.begin(), std::min(Items.size(), std::size(items_)), items_);
+  std::copy_n(Source.begin(), std::min(Source.size(), std::size(source_)), source_);
+  fast::Derive(items_, fast_);
+}
+
+TPostfixProgram TPostfixProgram::ItemByItem() const {
+  TPostfixProgram plain = *this;
+  plain.fast_ = {};
+  return plain;
 }
 
 }  // namespace tessvane

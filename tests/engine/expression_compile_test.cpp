@@ -96,10 +96,11 @@ constexpr double kPi = 3.141592653589793;
 std::vector<TItem> Items(const TPostfixProgram& p) {
   std::vector<TItem> items;
   int i = 0;
-  for (; i < 256 && p.Items[i].Code != '%'; ++i) items.push_back({p.Items[i].Code, p.Items[i].Value});
+  const auto program = p.Items();
+  for (; i < 256 && program[i].Code != '%'; ++i) items.push_back({program[i].Code, program[i].Value});
   for (; i < 256; ++i) {
-    EXPECT_EQ(p.Items[i].Code, '%') << "item " << i;
-    EXPECT_EQ(p.Items[i].Value, 0.0) << "item " << i;
+    EXPECT_EQ(program[i].Code, '%') << "item " << i;
+    EXPECT_EQ(program[i].Value, 0.0) << "item " << i;
   }
   return items;
 }
@@ -153,11 +154,27 @@ TEST(ExpressionCompile, ProgramsFollowThePrecedenceTable) {
   }
 }
 
+// Each item keeps the typed characters it came from: numbers and names whole,
+// a prefix minus its "-", PI both letters.
+TEST(ExpressionCompile, ItemsKnowWhereTheyWereTyped) {
+  TPostfixProgram program;
+  TError error;
+  ConvertToPostfix("-4*EXP(-x^2)+pi*12.5", error, program);
+  ASSERT_FALSE(error.Failed());
+  const std::vector<TTextSpan> expected = {{1, 1}, {8, 1}, {10, 1}, {9, 1},  {7, 1},  {3, 3},
+                                           {2, 1}, {0, 1}, {13, 2}, {16, 4}, {15, 1}, {12, 1}};
+  ASSERT_EQ(Items(program).size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(program.Source(static_cast<int>(i)), expected[i]);
+  }
+}
+
 TEST(ExpressionCompile, PiHasItsExactBitPattern) {
   TPostfixProgram program;
   TError error;
   ConvertToPostfix("pi", error, program);
-  EXPECT_EQ(std::bit_cast<uint64_t>(program.Items[0].Value), 0x400921FB54442D18u);
+  EXPECT_EQ(std::bit_cast<uint64_t>(program.Items()[0].Value), 0x400921FB54442D18u);
 }
 
 class ExpressionCompileFailure : public ::testing::Test {

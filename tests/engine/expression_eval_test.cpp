@@ -45,10 +45,8 @@ void ExpectSameOutcome(const TOutcome& fast, const TOutcome& plain) {
 }
 
 TOutcome RunBothWays(const TPostfixProgram& program, const TExprVariables& vars) {
-  TPostfixProgram itemByItem = program;
-  itemByItem.FastCount = 0;
   const TOutcome fast = Outcome(program, vars);
-  ExpectSameOutcome(fast, Outcome(itemByItem, vars));
+  ExpectSameOutcome(fast, Outcome(program.ItemByItem(), vars));
   return fast;
 }
 
@@ -57,7 +55,7 @@ TOutcome Evaluate(const std::string& text, double x = 0, double y = 0) {
   TError error;
   ConvertToPostfix(text, error, program);
   EXPECT_FALSE(error.Failed());
-  EXPECT_NE(program.FastCount, 0);
+  EXPECT_NE(program.RegisterSteps(), 0);
   return RunBothWays(program, TExprVariables{.VarX = x, .VarY = y});
 }
 
@@ -206,7 +204,7 @@ TEST(ExpressionEval, FusedStepsKeepValuesAndFaults) {
     TPostfixProgram program;
     TError error;
     ConvertToPostfix(c.text, error, program);
-    EXPECT_EQ(program.FastCount, c.steps);
+    EXPECT_EQ(program.RegisterSteps(), c.steps);
     const TOutcome o = RunBothWays(program, TExprVariables{.VarX = c.x, .VarY = c.y});
     EXPECT_EQ(o.fault, c.fault);
     EXPECT_EQ(o.error.Code, TErrorCode::None);
@@ -223,6 +221,9 @@ TEST(ExpressionEval, Thresholds) {
   } cases[] = {
       {"1/x", tiny, TErrorCode::None},
       {"1/x", -tiny, TErrorCode::None},
+      {"x/0.000000000000001", 1, TErrorCode::None},  // a constant divisor, the same bound
+      {"x/(-0.000000000000001)", 1, TErrorCode::None},
+      {"x/0.00000000000000099999", 1, TErrorCode::DivisionByZero},
       {"1/x", below, TErrorCode::DivisionByZero},
       {"1/x", -below, TErrorCode::DivisionByZero},
       {"1/x", 1e-16, TErrorCode::DivisionByZero},
@@ -284,6 +285,12 @@ TEST(ExpressionEval, DomainMessagesReturnZero) {
       // The first failing operation decides, even in a program with operands left over.
       {"2x+ln(0)", 0, 0, TErrorCode::BadLogarithm},
       {"ln(0)+1/0.0000000000000001", 0, 0, TErrorCode::BadLogarithm},
+      // A constant divisor is tested when the register code is made; the refusal
+      // still comes where the division stands.
+      {"sin(x)/0", 1, 0, TErrorCode::DivisionByZero},
+      {"ln(x)/0", 0, 0, TErrorCode::BadLogarithm},
+      {"(x/0)^0.5", 1, 0, TErrorCode::DivisionByZero},
+      {"x/(-0.0000000000000009)", 1, 0, TErrorCode::DivisionByZero},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -341,6 +348,7 @@ TEST(ExpressionEval, UntestedArithmeticRaisesFloatingPointError) {
       {"x^(-3)", 0, 0, kDivisionByZero},
       {"0.1^(-400)", 0, 0, kDivisionByZero},  // the product underflows to 0 before 1/0
       {"x^(-2000000000)", 0.5, 0, kDivisionByZero},
+      {"exp(1000*x)/0", 1, 0, kOverflow},  // before the refused divisor
       {"2^3000000000", 0, 0, kInvalid},
       {"2^x", 2147483647.5, 0, kInvalid},  // rounds to 2^31, outside the range
       {"2^(-x)", 3e9, 0, kInvalid},
@@ -371,14 +379,14 @@ TEST(ExpressionEval, ConversionFailureOnEntryIsKept) {
   EXPECT_EQ(error, TError{});
 }
 
-// Programs assembled by hand, with no derived code: whatever they hold, the
-// evaluator stays inside the 256 items and its stack.
+// Programs assembled by hand go through the same constructor, which derives
+// register code where it can: whatever they hold, both ways agree and stay
+// inside the 256 items, the stack and the register file.
 TEST(ExpressionEval, ProgramsAssembledByHand) {
   const double inf = std::numeric_limits<double>::infinity();
   auto fill = [](uint8_t code, double value) {
-    TPostfixProgram p;
-    for (TPostfixItem& item : p.Items) item = {code, value};
-    return p;
+    std::vector<TPostfixItem> items(256, TPostfixItem{code, value});
+    return TPostfixProgram(items);
   };
   struct {
     TPostfixProgram program;
@@ -396,15 +404,20 @@ TEST(ExpressionEval, ProgramsAssembledByHand) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(MessageText(c.code) + c.fault);
-    const TOutcome o = Outcome(c.program, TExprVariables{});
+    const TOutcome o = RunBothWays(c.program, TExprVariables{});
     EXPECT_EQ(o.error.Code, c.code);
     EXPECT_EQ(o.fault, c.fault);
   }
-  TPostfixProgram p;
-  p.Items[0] = {'$', 2};
-  p.Items[1] = {'Y', 0};
-  p.Items[2] = {'^', 0};
-  EXPECT_EQ(Outcome(p, TExprVariables{.VarY = 10}).value, 1024.0);
+  // The same items as a compiled program: the same register code, the same value.
+  const TPostfixItem items[] = {{'$', 2}, {'Y', 0}, {'^', 0}};
+  const TPostfixProgram byHand(items);
+  TPostfixProgram compiled;
+  TError error;
+  ConvertToPostfix("2^y", error, compiled);
+  EXPECT_NE(byHand.RegisterSteps(), 0);
+  EXPECT_EQ(byHand.RegisterSteps(), compiled.RegisterSteps());
+  EXPECT_EQ(RunBothWays(byHand, TExprVariables{.VarY = 10}).value, 1024.0);
+  EXPECT_EQ(Outcome(compiled, TExprVariables{.VarY = 10}).value, 1024.0);
 }
 
 // 255 values left on the stack need more spill slots than the register code
@@ -416,7 +429,7 @@ TEST(ExpressionEval, ProgramsTooDeepForRegisterCodeRunItemByItem) {
   TError error;
   ConvertToPostfix(text, error, program);
   ASSERT_FALSE(error.Failed());
-  EXPECT_EQ(program.FastCount, 0);
+  EXPECT_EQ(program.RegisterSteps(), 0);
   const TOutcome o = Outcome(program, TExprVariables{.VarX = 1});
   EXPECT_EQ(o.error.Code, TErrorCode::BadEvaluation);
   EXPECT_EQ(o.error.Span, (TTextSpan{4, 1}));  // the x of the second "(x)"
