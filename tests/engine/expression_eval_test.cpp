@@ -325,6 +325,33 @@ TEST(ExpressionEval, OperandErrorsPointAtTheItemConcerned) {
   }
 }
 
+// A domain error points at the function or operator that refused its operand,
+// as typed, and carries the point.
+TEST(ExpressionEval, DomainErrorsPointAtTheRefusingOperation) {
+  const struct {
+    std::string text;
+    double x, y;
+    TErrorCode code;
+    TTextSpan span;
+  } cases[] = {
+      {"1+LN(x-1)", 1, 0, TErrorCode::BadLogarithm, {2, 2}},
+      {"x/y", 3, 0, TErrorCode::DivisionByZero, {1, 1}},
+      {"sin(x)/0", 3, 0, TErrorCode::DivisionByZero, {6, 1}},  // a constant divisor
+      {"(-8)^(1/3)", 0, 0, TErrorCode::BadPowerBase, {4, 1}},
+      {"2*sqrt(-x)", 1, 0, TErrorCode::NegativeRoot, {2, 4}},
+      {"fa(x)+fa(y)", 2, 2.5, TErrorCode::BadFactorial, {6, 2}},
+      {"tan(pi/2)", 0, 0, TErrorCode::UndefinedTangent, {0, 3}},
+      {"arcsin(x)*arccos(y)", 0.5, 2, TErrorCode::BadArccos, {10, 6}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TOutcome o = Evaluate(c.text, c.x, c.y);
+    EXPECT_EQ(o.error.Code, c.code);
+    EXPECT_EQ(o.error.Span, c.span);
+    EXPECT_EQ(o.error.Point, (TEvalPoint{c.x, c.y}));
+  }
+}
+
 TEST(ExpressionEval, UntestedArithmeticRaisesFloatingPointError) {
   const struct {
     std::string text;
