@@ -41,10 +41,10 @@ void OverGrid(benchmark::State& state, F&& f) {
 
 void Compiled(benchmark::State& state, const std::string& text) {
   TPostfixProgram program;
-  std::string error;
+  TError error;
   ConvertToPostfix(text, error, program);
-  if (!error.empty()) {
-    state.SkipWithError(error.c_str());
+  if (error.Failed()) {
+    state.SkipWithError(MessageText(error.Code));
     return;
   }
   // Through the drawing window, as the rendering run calls it.
@@ -53,7 +53,7 @@ void Compiled(benchmark::State& state, const std::string& text) {
     draw3d.VarX = x;
     draw3d.VarY = y;
     const double z = draw3d.EvaluatePostfix(program, error);
-    if (!error.empty()) state.SkipWithError(error.c_str());
+    if (error.Failed()) state.SkipWithError(MessageText(error.Code));
     return z;
   });
 }

@@ -1,13 +1,15 @@
 // Bytes in as the text of f(x, y): scan tokens, compile, evaluate at a few points.
-// Every outcome must be a finite value with an empty ErrorText, one of the
-// engine's messages, or FloatingPointError; and the derived register code must
-// agree bit for bit with running the items one by one. Anything else traps.
+// Every outcome must be a finite value with no error, a compile error that
+// points inside the text, an evaluation error at the point evaluated, or
+// FloatingPointError; and the derived register code must agree bit for bit with
+// running the items one by one. Anything else traps.
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/expression.h"
@@ -21,14 +23,14 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-bool IsCompileMessage(const std::string& m) { return m == kMsgBadExpression || m == kMsgBadNumber; }
+bool IsEvaluationError(TErrorCode code) {
+  return code >= TErrorCode::BadEvaluation && code <= TErrorCode::BadPowerBase;
+}
 
-bool IsEvaluationMessage(const std::string& m) {
-  for (const char* known :
-       {kMsgBadEvaluation, kMsgDivisionByZero, kMsgBadLogarithm, kMsgUndefinedTangent, kMsgNegativeRoot,
-        kMsgBadArcsin, kMsgBadArccos, kMsgBadFactorial, kMsgBadPowerBase})
-    if (m == known) return true;
-  return false;
+bool InsideText(const std::optional<TTextSpan>& span, const std::string& text) {
+  return !span ||
+         (span->Offset >= 0 && span->Length >= 0 &&
+          static_cast<std::size_t>(span->Offset) + static_cast<std::size_t>(span->Length) <= text.size());
 }
 
 bool IsFaultText(const char* t) {
@@ -40,22 +42,24 @@ bool IsFaultText(const char* t) {
 // What one evaluation came to, for comparing the two ways of running a program.
 struct TOutcome {
   uint64_t Bits = 0;
-  std::string Message;
+  TError Error;
   int Fault = -1;
   friend bool operator==(const TOutcome&, const TOutcome&) = default;
 };
 
-TOutcome Evaluate(const TPostfixProgram& program, const TExprVariables& vars) {
+TOutcome Evaluate(const TPostfixProgram& program, const TExprVariables& vars, const std::string& text) {
   TOutcome o;
-  std::string error;
+  TError error;
   try {
     const double z = EvaluatePostfix(program, error, vars);
     o.Bits = std::bit_cast<uint64_t>(z);
-    o.Message = error;
-    if (error.empty()) {
+    o.Error = error;
+    if (!error.Failed()) {
       Check(std::isfinite(z));
     } else {
-      Check(IsEvaluationMessage(error));
+      Check(IsEvaluationError(error.Code));
+      Check(error.Point && error.Point->X == vars.VarX && error.Point->Y == vars.VarY);
+      Check(InsideText(error.Span, text));
       Check(z == 0);
     }
   } catch (const FloatingPointError& e) {
@@ -98,24 +102,24 @@ void CheckTokens(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   CheckTokens(text);
-  std::string error;
+  TError error;
   try {
     ConvertToPostfix(text, error, program);
   } catch (const FloatingPointError& e) {
     Check(IsFaultText(e.what()));  // a number beyond the double range
     return 0;
   }
-  if (!error.empty()) {
-    Check(IsCompileMessage(error));
+  if (error.Failed()) {
+    Check(IsCompileError(error.Code));
+    Check(error.Span.has_value() && InsideText(error.Span, text));
     return 0;
   }
-  itemsOnly = program;
-  itemsOnly.FastCount = 0;
+  itemsOnly = program.ItemByItem();
   for (const auto& p : kPoints) {
     TExprVariables vars;
     vars.VarX = p[0];
     vars.VarY = p[1];
-    Check(Evaluate(program, vars) == Evaluate(itemsOnly, vars));
+    Check(Evaluate(program, vars, text) == Evaluate(itemsOnly, vars, text));
   }
   return 0;
 }

@@ -102,10 +102,9 @@ const TDraw3D& FreshWindow() {
 }
 
 bool IsExpressionMessage(const std::string& m) {
-  for (const char* known : {kMsgBadExpression, kMsgBadNumber, kMsgBadEvaluation, kMsgDivisionByZero,
-                            kMsgBadLogarithm, kMsgUndefinedTangent, kMsgNegativeRoot, kMsgBadArcsin,
-                            kMsgBadArccos, kMsgBadFactorial, kMsgBadPowerBase})
-    if (m == known) return true;
+  for (auto code = TErrorCode::BadExpression; code <= TErrorCode::BadPowerBase;
+       code = static_cast<TErrorCode>(static_cast<int>(code) + 1))
+    if (m == MessageText(code)) return true;
   return false;
 }
 

@@ -6,9 +6,8 @@ void TDraw3D::SetWindow(double X1_, double X2_, double Y1_, double Y2_) {
   TView::SetWindow(X1_, X2_, Y1_, Y2_, Image.Width(), Image.Height());
 }
 
-void TDraw3D::ConvertToPostfix(const std::string& Text, std::string& ErrorText,
-                               TPostfixProgram& Program) const {
-  tessvane::ConvertToPostfix(Text, ErrorText, Program);
+void TDraw3D::ConvertToPostfix(const std::string& Text, TError& Error, TPostfixProgram& Program) const {
+  tessvane::ConvertToPostfix(Text, Error, Program);
 }
 
 void TDraw3D::DrawTriangle3D(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color) {

@@ -22,10 +22,10 @@ class TDraw3D : public TRaster, public TView, public TExprVariables {
   // The mapping onto the current size of Image.
   void SetWindow(double X1, double X2, double Y1, double Y2);
 
-  void ConvertToPostfix(const std::string& Text, std::string& ErrorText, TPostfixProgram& Program) const;
+  void ConvertToPostfix(const std::string& Text, TError& Error, TPostfixProgram& Program) const;
   // Inline: the run calls it for every sampled point.
-  double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText) const {
-    return tessvane::EvaluatePostfix(Program, ErrorText, *this);
+  double EvaluatePostfix(const TPostfixProgram& Program, TError& Error) const {
+    return tessvane::EvaluatePostfix(Program, Error, *this);
   }
 
   TColorRGB FaceColor;

@@ -1,26 +1,18 @@
 // The expression engine of f(x, y): NormaliseExpression tests and encodes the
 // text, ConvertToPostfix compiles it once per run, EvaluatePostfix runs the
 // program at the current variables. Malformed text and domain errors come back
-// as ErrorText; untested arithmetic faults raise FloatingPointError.
+// as a TError (engine/error.h); untested arithmetic faults raise FloatingPointError.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
+
+#include "engine/error.h"
+#include "engine/expression_fast.h"
 
 namespace tessvane {
-
-// Messages, shown exactly as written (UTF-8).
-inline constexpr const char* kMsgBadExpression = "Chybny vyraz";
-inline constexpr const char* kMsgBadNumber = "Chybne cislo";
-inline constexpr const char* kMsgBadEvaluation = "Chybný výraz";
-inline constexpr const char* kMsgDivisionByZero = "Dělení nulou";
-inline constexpr const char* kMsgBadLogarithm = "Nepřípustný argument logaritmu";
-inline constexpr const char* kMsgUndefinedTangent = "Nedefinovaný tangens";
-inline constexpr const char* kMsgNegativeRoot = "Záporný argument odmocniny";
-inline constexpr const char* kMsgBadArcsin = "Nepřípustný argument arcsin";
-inline constexpr const char* kMsgBadArccos = "Nepřípustný argument arccos";
-inline constexpr const char* kMsgBadFactorial = "Nepřípustný argument faktoriálu";
-inline constexpr const char* kMsgBadPowerBase = "Nepřípustný základ reálné mocniny";
 
 // One-byte codes of the prefix minus and the functions in encoded text and programs.
 enum : uint8_t {
@@ -47,35 +39,45 @@ struct TPostfixItem {
   double Value = 0;
 };
 
-// One step of the register code derived from the items (expression_fast.h).
-struct TFastOp {
-  uint8_t Code = 0;
-  uint8_t A = 0, B = 0;  // operand registers
-  uint8_t Spill = 0;     // where a spilling load form first stores acc
-  int32_t N = 0;         // a whole constant exponent
-  uint64_t Sign = 0;     // sign bit flipped on the returned value
-  double K = 0;          // a constant operand
-};
-
-// Items in evaluation order, ended by the first '%': at most 255 carry a program.
-// ConvertToPostfix also derives register code that gives bit-identical results,
-// messages and faults; with FastCount 0 (a program assembled by hand, or one whose
-// items were changed afterwards) the items are run one by one.
-struct TPostfixProgram {
-  TPostfixItem Items[256];
-  TFastOp Fast[256];
-  uint16_t FastCount = 0;
-  bool FastOtherVariables = false;  // reads a variable besides X and Y
-};
-
 // The variables an expression sees; Z, K, T, R, S and N stay 0.
 struct TExprVariables {
   double VarX = 0, VarY = 0, VarZ = 0;
   double VarK = 0, VarT = 0, VarR = 0, VarS = 0, VarN = 0;
 };
 
-// The encoded text, or exactly "Chybny vyraz".
-std::string NormaliseExpression(const std::string& Text);
+// A compiled f: the items in evaluation order, ended by the first '%', each with
+// the typed characters it stands for; and the register code derived from them,
+// which gives bit-identical results, errors and faults. Both are fixed when the
+// program is built, so they cannot drift apart. At most 255 items carry a program.
+class TPostfixProgram {
+ public:
+  // 256 end markers: a program with no value.
+  TPostfixProgram() = default;
+  // Items (at most 256), then end markers; derives the register code.
+  explicit TPostfixProgram(std::span<const TPostfixItem> Items, std::span<const TTextSpan> Source = {});
+
+  std::span<const TPostfixItem, 256> Items() const { return items_; }
+  TTextSpan Source(int Item) const { return source_[Item]; }
+  // Register steps; 0 when the items run one by one.
+  int RegisterSteps() const { return fast_.Count; }
+  // The same items with no register code: the reference it is tested against.
+  TPostfixProgram ItemByItem() const;
+
+ private:
+  friend double EvaluatePostfix(const TPostfixProgram&, TError&, const TExprVariables&);
+  TPostfixItem items_[256];
+  TTextSpan source_[256];
+  fast::TFastCode fast_;
+};
+
+// The encoded text, and for each of its bytes the characters of Text it stands
+// for (a function code the whole name). Error is BadExpression with the
+// offending character or name, and Encoded empty, when Text is not in the language.
+struct TNormalisedText {
+  std::string Encoded;
+  std::vector<TTextSpan> Source;
+};
+TNormalisedText NormaliseExpression(const std::string& Text, TError& Error);
 
 // Reads the token at the 1-based Position; false beyond the end. Kind '$' for a
 // number (Value, Length set), '#' for a malformed number, else the character itself.
@@ -88,15 +90,16 @@ bool ScanToken(const std::string& Text, int Position, double& Value, int& Length
 // beyond the double range raises FloatingPointError, and so does 1/0.
 double IntegerPower(int32_t n, double x);
 
-// ErrorText empty on success, else "Chybny vyraz" or "Chybne cislo" with Program
-// not to be used. A program that would need more than 255 items or 255 pending
-// operators is refused; a number beyond the double range raises FloatingPointError.
-void ConvertToPostfix(const std::string& Text, std::string& ErrorText, TPostfixProgram& Program);
+// Error None on success, else BadExpression or BadNumber with the offending part
+// of Text, and Program not to be used. A program that would need more than 255
+// items or 255 pending operators is refused at the token that does not fit; a
+// number beyond the double range raises FloatingPointError.
+void ConvertToPostfix(const std::string& Text, TError& Error, TPostfixProgram& Program);
 
-// f at Vars. Leaves ErrorText alone and returns 0 when it holds a conversion
-// failure; otherwise empties it, and on a domain error, a missing operand or a
-// leftover one sets the message and returns 0. Faults that nothing tests for
-// raise FloatingPointError. Allocates nothing unless it sets a message.
-double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText, const TExprVariables& Vars);
+// f at Vars. Leaves Error alone and returns 0 when it holds a compile error;
+// otherwise clears it, and on a domain error, a missing operand or a leftover
+// one sets the code, the point and, where known, the item concerned, and
+// returns 0. Faults that nothing tests for raise FloatingPointError. Allocates nothing.
+double EvaluatePostfix(const TPostfixProgram& Program, TError& Error, const TExprVariables& Vars);
 
 }  // namespace tessvane

@@ -1,11 +1,12 @@
 // Reads the encoded text token by token and reorders it into postfix with an
 // operator stack (shunting-yard). Both the program and the stack have fixed
 // capacities; an expression that would exceed either is refused.
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <system_error>
 
 #include "engine/expression.h"
-#include "engine/expression_fast.h"
 #include "engine/fp_error.h"
 
 namespace tessvane {
@@ -21,6 +22,12 @@ constexpr int kMaxStackEntries = 255;
 bool IsFunctionCode(uint8_t c) { return c >= kCodeSin && c <= kCodeFa; }
 bool IsInfix(uint8_t c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^'; }
 
+// The grouping the pops below give, loosest first:
+//   infix + -      left to right
+//   prefix -       covers the whole product, quotient or power after it
+//   * /            left to right
+//   ^              left to right: 2^3^2 is (2^3)^2
+//   function       binds tightest: sin(x)^2 is (sin x)^2
 // Whether an arriving operator or function code pops the pending code `top`.
 bool Pops(uint8_t arriving, uint8_t top) {
   if (IsFunctionCode(top)) return true;  // every arrival collects a pending function
@@ -48,31 +55,57 @@ double ConvertNumber(const char* first, const char* last, bool& valid) {
   return 0.0;
 }
 
+// The output and the operator stack, each entry with the typed characters it
+// came from. A token that does not fit is remembered as the fault.
 class TCompiler {
  public:
-  explicit TCompiler(TPostfixProgram& out) : out_(out) {}
-
-  bool Append(TPostfixItem item) {
-    if (count_ == kMaxProgramItems) return false;
-    out_.Items[count_++] = item;
+  bool Append(TPostfixItem item, TTextSpan source) {
+    if (count_ == kMaxProgramItems) return Refuse(source);
+    items_[count_] = item;
+    source_[count_++] = source;
     return true;
   }
-  bool Push(uint8_t code) {
-    if (depth_ == kMaxStackEntries) return false;
-    stack_[depth_++] = code;
+  bool Push(uint8_t code, TTextSpan source) {
+    if (depth_ == kMaxStackEntries) return Refuse(source);
+    stack_[depth_++] = {code, source};
     return true;
   }
   bool Empty() const { return depth_ == 0; }
-  uint8_t Top() const { return stack_[depth_ - 1]; }
+  uint8_t Top() const { return stack_[depth_ - 1].Code; }
+  TTextSpan TopSource() const { return stack_[depth_ - 1].Source; }
   void Drop() { --depth_; }
-  bool PopToOutput() { return Append({stack_[--depth_], 0.0}); }
+  bool PopToOutput() {
+    const TPending top = stack_[--depth_];
+    return Append({top.Code, 0.0}, top.Source);
+  }
+  bool Refuse(TTextSpan where) {
+    fault_ = where;
+    return false;
+  }
+  TTextSpan Fault() const { return fault_; }
+  TPostfixProgram Program() const {
+    return TPostfixProgram({items_, static_cast<std::size_t>(count_)},
+                           {source_, static_cast<std::size_t>(count_)});
+  }
 
  private:
-  TPostfixProgram& out_;
+  struct TPending {
+    uint8_t Code = 0;
+    TTextSpan Source;
+  };
+  TPostfixItem items_[kMaxProgramItems];
+  TTextSpan source_[kMaxProgramItems];
   int count_ = 0;
-  uint8_t stack_[kMaxStackEntries] = {};
+  TPending stack_[kMaxStackEntries] = {};
   int depth_ = 0;
+  TTextSpan fault_;
 };
+
+// The typed characters of the encoded bytes [start, start + length).
+TTextSpan SourceOf(const TNormalisedText& text, int start, int length) {
+  const TTextSpan first = text.Source[start], last = text.Source[start + length - 1];
+  return {first.Offset, last.Offset + last.Length - first.Offset};
+}
 
 }  // namespace
 
@@ -98,28 +131,30 @@ bool ScanToken(const std::string& Text, int Position, double& Value, int& Length
   return true;
 }
 
-void ConvertToPostfix(const std::string& Text, std::string& ErrorText, TPostfixProgram& Program) {
-  const std::string encoded = NormaliseExpression(Text);
-  if (encoded == kMsgBadExpression || encoded == kMsgBadNumber) {
-    ErrorText = encoded;
+void ConvertToPostfix(const std::string& Text, TError& Error, TPostfixProgram& Program) {
+  // Error is left as it was until the outcome is known: a number beyond the
+  // double range leaves by FloatingPointError.
+  TError normalising;
+  const TNormalisedText text = NormaliseExpression(Text, normalising);
+  if (normalising.Failed()) {
+    Error = normalising;
     return;
   }
-  TPostfixProgram output;  // all end markers
-  TCompiler compiler(output);
+  auto refuse = [&Error](TErrorCode code, TTextSpan where) { Error = {code, where, std::nullopt}; };
+  TCompiler compiler;
   int position = 1;
   double value = 0;
   int length = 0;
   char kind = 0;
-  while (ScanToken(encoded, position, value, length, kind)) {
+  while (ScanToken(text.Encoded, position, value, length, kind)) {
     const uint8_t k = static_cast<uint8_t>(kind);
     int step = 1;
+    if (k == '$' || k == '#') step = length;
+    const TTextSpan source = SourceOf(text, position - 1, step);
     bool ok = true;
     switch (k) {
-      case '#': ErrorText = kMsgBadNumber; return;
-      case '$':
-        ok = compiler.Append({'$', value});
-        step = length;
-        break;
+      case '#': return refuse(TErrorCode::BadNumber, source);
+      case '$': ok = compiler.Append({'$', value}, source); break;
       case 'K':
       case 'N':
       case 'R':
@@ -127,42 +162,44 @@ void ConvertToPostfix(const std::string& Text, std::string& ErrorText, TPostfixP
       case 'T':
       case 'X':
       case 'Y':
-      case 'Z': ok = compiler.Append({k, 0.0}); break;
-      case 'P': ok = compiler.Append({'$', kPi}); break;
-      case '(': ok = compiler.Push(k); break;
+      case 'Z': ok = compiler.Append({k, 0.0}, source); break;
+      case 'P': ok = compiler.Append({'$', kPi}, source); break;
+      case '(': ok = compiler.Push(k, source); break;
       case ')':
         while (ok && !compiler.Empty() && compiler.Top() != '(') ok = compiler.PopToOutput();
-        if (ok && compiler.Empty()) ok = false;
+        if (ok && compiler.Empty()) ok = compiler.Refuse(source);  // closes nothing
         if (ok) compiler.Drop();
         break;
       default:
         if (!IsInfix(k) && !(k >= kCodeNeg && k <= kCodeFa)) {
-          ok = false;
+          ok = compiler.Refuse(source);
           break;
         }
         while (ok && !compiler.Empty() && Pops(k, compiler.Top())) ok = compiler.PopToOutput();
-        if (ok) ok = compiler.Push(k);
+        if (ok) ok = compiler.Push(k, source);
         break;
     }
-    if (!ok) {
-      ErrorText = kMsgBadExpression;
-      return;
-    }
+    if (!ok) return refuse(TErrorCode::BadExpression, compiler.Fault());
     position += step;
   }
   bool ok = true;
   while (ok && !compiler.Empty() && compiler.Top() != '(') ok = compiler.PopToOutput();
-  if (!ok) {
-    ErrorText = kMsgBadExpression;
-    return;
-  }
-  fast::Derive(output);
-  Program = output;
-  if (compiler.Empty()) {
-    ErrorText.clear();
-  } else {
-    ErrorText = kMsgBadExpression;
-  }
+  if (!ok) return refuse(TErrorCode::BadExpression, compiler.Fault());
+  Program = compiler.Program();
+  Error = {};
+  if (!compiler.Empty()) refuse(TErrorCode::BadExpression, compiler.TopSource());  // "(" never closed
+}
+
+TPostfixProgram::TPostfixProgram(std::span<const TPostfixItem> Items, std::span<const TTextSpan> Source) {
+  std::copy_n(Items.begin(), std::min(Items.size(), std::size(items_)), items_);
+  std::copy_n(Source.begin(), std::min(Source.size(), std::size(source_)), source_);
+  fast::Derive(items_, fast_);
+}
+
+TPostfixProgram TPostfixProgram::ItemByItem() const {
+  TPostfixProgram plain = *this;
+  plain.fast_ = {};
+  return plain;
 }
 
 }  // namespace tessvane

@@ -1,57 +1,28 @@
-// Runs a compiled program: the derived register code when the program has it,
-// else the items one by one on a stack of doubles. Both share one definition of
-// every operation. Every value is finite, so one test for a non-finite result
-// after each operation finds every overflow; underflow and inexact results pass.
-#include <bit>
+// Runs a compiled program: the register code when the program has it, else the
+// items one by one on a stack of doubles. Both take every operation from
+// expression_ops.h; the tests run every program both ways and compare the bits.
 #include <cmath>
-#include <iterator>
+#include <cstring>
+#include <optional>
 
 #include "engine/expression.h"
 #include "engine/expression_fast.h"
+#include "engine/expression_ops.h"
 #include "engine/fp_error.h"
 
 namespace tessvane {
 
-namespace {
+using namespace ops;
 
-// Divisors, cosines, bases and logarithm arguments below it in size are refused.
-constexpr double kTiny = 1e-15;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPi = 3.141592653589793;
+namespace {
 
 // Up to this many multiplications IntegerPower keeps the exact product of the
 // repeated rounding; above it the loop would make one evaluation take seconds.
 constexpr uint32_t kExactPowerBound = 4096;
 
-[[noreturn, gnu::cold, gnu::noinline]] void RaiseNonFinite(double r) {
-  RaiseFloatFault(std::isnan(r) ? TFloatFault::InvalidOperation : TFloatFault::Overflow);
-}
+}  // namespace
 
-// The fault of the first non-finite value of a fused step's operations.
-[[noreturn, gnu::cold, gnu::noinline]] void RaiseFirstNonFinite(double first, double second, double last) {
-  if (!std::isfinite(first)) RaiseNonFinite(first);
-  if (!std::isfinite(second)) RaiseNonFinite(second);
-  RaiseNonFinite(last);
-}
-
-inline double Finite(double r) {
-  if (!std::isfinite(r)) [[unlikely]]
-    RaiseNonFinite(r);
-  return r;
-}
-
-// The nearest signed 32-bit integer, halves to even; a value that fits none is
-// the invalid operation of the conversion.
-inline int32_t RoundExponent(double a) {
-  if (!(a >= -2147483648.5 && a < 2147483647.5)) [[unlikely]] {
-    RaiseFloatFault(TFloatFault::InvalidOperation);
-  }
-  // Adding and taking away 1.5 * 2^52 rounds in the current mode, to nearest even.
-  constexpr double kRounder = 6755399441055744.0;
-  return static_cast<int32_t>((a + kRounder) - kRounder);
-}
-
-double Factorial(double a) {
+double ops::Factorial(double a) {
   const int32_t n = TruncToInt32(a);
   double r = 1;
   for (int32_t i = 2; i <= n; ++i) {
@@ -60,273 +31,6 @@ double Factorial(double a) {
   }
   return r;
 }
-
-// IntegerPower(2, x) is 1 * x * x, that is x * x.
-inline double PowInt(double x, int32_t n) { return n == 2 ? Finite(x * x) : IntegerPower(n, x); }
-
-inline bool Power(double b, double a, double& out, const char*& message) {
-  const int32_t n = RoundExponent(a);
-  if (n == a) {
-    out = IntegerPower(n, b);
-    return true;
-  }
-  if (b < kTiny) {
-    message = kMsgBadPowerBase;
-    return false;
-  }
-  out = Finite(std::exp(a * std::log(b)));
-  return true;
-}
-
-// F applied to a. False with message set when the argument is refused.
-template <uint8_t F>
-inline bool Unary(double a, double& out, const char*& message) {
-  if constexpr (F == kCodeNeg) {
-    out = -a;
-  } else if constexpr (F == kCodeSin) {
-    out = std::sin(a);
-  } else if constexpr (F == kCodeCos) {
-    out = std::cos(a);
-  } else if constexpr (F == kCodeExp) {
-    out = Finite(std::exp(a));
-  } else if constexpr (F == kCodeLn) {
-    if (a < kTiny) return message = kMsgBadLogarithm, false;
-    out = std::log(a);
-  } else if constexpr (F == kCodeArctan) {
-    out = std::atan(a);
-  } else if constexpr (F == kCodeTan) {
-    const double c = std::cos(a);
-    if (c > -kTiny && c < kTiny) return message = kMsgUndefinedTangent, false;
-    out = std::sin(a) / c;
-  } else if constexpr (F == kCodeSqr) {
-    out = Finite(a * a);
-  } else if constexpr (F == kCodeSqrt) {
-    if (a < 0) return message = kMsgNegativeRoot, false;
-    out = std::sqrt(a);
-  } else if constexpr (F == kCodeAbs) {
-    out = std::fabs(a);
-  } else if constexpr (F == kCodeArcsin) {
-    if (a > -1 && a < 1) {
-      out = std::atan(a / std::sqrt(1 - a * a));
-    } else if (a == -1 || a == 1) {
-      out = a * kHalfPi;
-    } else {
-      return message = kMsgBadArcsin, false;
-    }
-  } else if constexpr (F == kCodeArccos) {
-    if (a > -1 && a < 1) {
-      out = kHalfPi - std::atan(a / std::sqrt(1 - a * a));
-    } else if (a == -1) {
-      out = kPi;
-    } else if (a == 1) {
-      out = 0;
-    } else {
-      return message = kMsgBadArccos, false;
-    }
-  } else {
-    static_assert(F == kCodeFa);
-    if (a < 0 || a != std::trunc(a)) return message = kMsgBadFactorial, false;
-    out = Factorial(a);
-  }
-  return true;
-}
-
-// b Op a, b the left operand.
-template <uint8_t Op>
-inline bool Binary(double b, double a, double& out, const char*& message) {
-  if constexpr (Op == '+') {
-    out = Finite(b + a);
-  } else if constexpr (Op == '-') {
-    out = Finite(b - a);
-  } else if constexpr (Op == '*') {
-    out = Finite(b * a);
-  } else if constexpr (Op == '/') {
-    if (a > -kTiny && a < kTiny) return message = kMsgDivisionByZero, false;
-    out = Finite(b / a);
-  } else {
-    static_assert(Op == '^');
-    return Power(b, a, out, message);
-  }
-  return true;
-}
-
-inline double FlipSign(double v, uint64_t mask) {
-  return std::bit_cast<double>(std::bit_cast<uint64_t>(v) ^ mask);
-}
-
-#define TESSVANE_FOR_FUNCTIONS(X)                                                                    \
-  X(kCodeSin)                                                                                        \
-  X(kCodeCos) X(kCodeExp) X(kCodeLn) X(kCodeArctan) X(kCodeTan) X(kCodeSqr) X(kCodeSqrt) X(kCodeAbs) \
-      X(kCodeArcsin) X(kCodeArccos) X(kCodeFa)
-#define TESSVANE_FOR_INFIX(X) X('+') X('-') X('*') X('/') X('^')
-
-[[gnu::noinline]] double RunItems(const TPostfixProgram& program, std::string& ErrorText,
-                                  const TExprVariables& vars) {
-  // Each item pushes at most one value, so 256 items never overfill 256 entries.
-  double stack[256];
-  int sp = 0;
-  const char* message = kMsgBadEvaluation;
-  for (const TPostfixItem& item : program.Items) {
-    const uint8_t code = item.Code;
-    switch (code) {
-      case '%':
-        if (sp != 1) break;  // no value, or operands left over
-        return stack[0];
-      case '$': stack[sp++] = Finite(item.Value); continue;
-      case 'X': stack[sp++] = vars.VarX; continue;
-      case 'Y': stack[sp++] = vars.VarY; continue;
-      case 'Z': stack[sp++] = vars.VarZ; continue;
-      case 'K': stack[sp++] = vars.VarK; continue;
-      case 'T': stack[sp++] = vars.VarT; continue;
-      case 'R': stack[sp++] = vars.VarR; continue;
-      case 'S': stack[sp++] = vars.VarS; continue;
-      case 'N': stack[sp++] = vars.VarN; continue;
-#define TESSVANE_UNARY_CASE(F)                                             \
-  case F:                                                                  \
-    if (sp < 1 || !Unary<F>(stack[sp - 1], stack[sp - 1], message)) break; \
-    continue;
-        TESSVANE_UNARY_CASE(kCodeNeg)
-        TESSVANE_FOR_FUNCTIONS(TESSVANE_UNARY_CASE)
-#undef TESSVANE_UNARY_CASE
-#define TESSVANE_BINARY_CASE(OP)                                                            \
-  case OP:                                                                                  \
-    if (sp < 2 || !Binary<OP>(stack[sp - 2], stack[sp - 1], stack[sp - 2], message)) break; \
-    --sp;                                                                                   \
-    continue;
-        TESSVANE_FOR_INFIX(TESSVANE_BINARY_CASE)
-#undef TESSVANE_BINARY_CASE
-      default: break;  // not a code of a program
-    }
-    break;
-  }
-  ErrorText = message;
-  return 0;
-}
-
-// Runs the derived register code. Register numbers are bytes and every byte is a
-// code, so even a damaged program stays inside its 256 steps and the file of 256.
-[[gnu::always_inline]] inline double RunFast(const TPostfixProgram& program, std::string& ErrorText,
-                                             const TExprVariables& vars) {
-  double r[256];
-  r[0] = vars.VarX;
-  r[1] = vars.VarY;
-  if (program.FastOtherVariables) {
-    r[2] = vars.VarZ;
-    r[3] = vars.VarK;
-    r[4] = vars.VarT;
-    r[5] = vars.VarR;
-    r[6] = vars.VarS;
-    r[7] = vars.VarN;
-  }
-  double acc = 0;
-  const char* message = kMsgBadEvaluation;
-// Every code below fast::kFinal, and again with kFinal added for the last step,
-// which returns acc with its sign flipped by Sign instead of going on; a final
-// kExpMulK carries its sign in K.
-#define TESSVANE_FINAL return FlipSign(acc, op.Sign)
-#define TESSVANE_CASES(BASE, NEXT, NEXT_UNSIGNED)                                                            \
-  case BASE + fast::kFail:                                                                                   \
-  case BASE + fast::kUnused: break;                                                                          \
-  case BASE + fast::kEnd: return FlipSign(acc, op.Sign);                                                     \
-  case BASE + fast::kEndReg: return FlipSign(r[op.A], op.Sign);                                              \
-  case BASE + fast::kEndK: return op.K;                                                                      \
-  case BASE + fast::kNeg: acc = -acc; NEXT;                                                                  \
-  case BASE + fast::kPowIntAcc: acc = PowInt(acc, op.N); NEXT;                                               \
-  case BASE + fast::kExpMulK: {                                                                              \
-    const double e = std::exp(acc);                                                                          \
-    acc = op.K * e;                                                                                          \
-    if (!std::isfinite(acc)) [[unlikely]]                                                                    \
-      RaiseFirstNonFinite(e, e, acc);                                                                        \
-    NEXT_UNSIGNED;                                                                                           \
-  }                                                                                                          \
-    TESSVANE_SQR_PAIR(BASE, NEXT, 0, +)                                                                      \
-    TESSVANE_SQR_PAIR(BASE, NEXT, fast::kSqrPairMinus, -) TESSVANE_SQR_PAIR(                                 \
-        BASE, NEXT, fast::kSqrPairNeg,                                                                       \
-        +) TESSVANE_SQR_PAIR(BASE, NEXT, fast::kSqrPairNeg + fast::kSqrPairMinus,                            \
-                             -) TESSVANE_LOAD_CASES(BASE + fast::kLoadK, NEXT, acc = op.K)                   \
-        TESSVANE_LOAD_CASES(BASE + fast::kLoadReg, NEXT, acc = r[op.A]) TESSVANE_LOAD_CASES(                 \
-            BASE + fast::kLoadNeg, NEXT, acc = -r[op.A]) TESSVANE_LOAD_CASES(BASE + fast::kPowIntReg, NEXT,  \
-                                                                             acc = PowInt(r[op.A], op.N))    \
-            TESSVANE_UNARY_CASES(BASE, NEXT, kCodeSin) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeCos)            \
-                TESSVANE_UNARY_CASES(BASE, NEXT, kCodeExp) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeLn)         \
-                    TESSVANE_UNARY_CASES(BASE, NEXT, kCodeArctan) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeTan) \
-                        TESSVANE_UNARY_CASES(BASE, NEXT, kCodeSqr) TESSVANE_UNARY_CASES(                     \
-                            BASE, NEXT, kCodeSqrt) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeAbs)                \
-                            TESSVANE_UNARY_CASES(BASE, NEXT, kCodeArcsin) TESSVANE_UNARY_CASES(              \
-                                BASE, NEXT, kCodeArccos) TESSVANE_UNARY_CASES(BASE, NEXT, kCodeFa)           \
-                                TESSVANE_BINARY_CASES(BASE, NEXT, '+') TESSVANE_BINARY_CASES(                \
-                                    BASE, NEXT, '-') TESSVANE_BINARY_CASES(BASE, NEXT, '*')                  \
-                                    TESSVANE_BINARY_CASES(BASE, NEXT, '/')                                   \
-                                        TESSVANE_BINARY_CASE(BASE, NEXT, '^', kAccReg, acc, r[op.A])         \
-                                            TESSVANE_BINARY_CASE(BASE, NEXT, '^', kRegAcc, r[op.A], acc)     \
-                                                TESSVANE_BINARY_CASE(BASE, NEXT, '^', kAccK, acc, op.K)      \
-                                                    TESSVANE_BINARY_CASE(BASE, NEXT, '^', kKAcc, op.K, acc)
-// The squares of r[A] and r[B], the first negated with kSqrPairNeg, added or
-// subtracted. Unlike the unfused steps it leaves r[Spill] alone: the slot is
-// not read again before a spill writes it.
-#define TESSVANE_SQR_PAIR(BASE, NEXT, VARIANT, OP)             \
-  case BASE + fast::kSqrPair + VARIANT: {                      \
-    const double t = r[op.A] * r[op.A], u = r[op.B] * r[op.B]; \
-    const double s = ((VARIANT)&fast::kSqrPairNeg) ? -t : t;   \
-    acc = s OP u;                                              \
-    if (!std::isfinite(acc)) [[unlikely]]                      \
-      RaiseFirstNonFinite(t, u, acc);                          \
-    NEXT;                                                      \
-  }
-// A load form and its two spilling twins.
-#define TESSVANE_LOAD_CASES(CODE, NEXT, ...)         \
-  case CODE + 2: acc = -acc; [[fallthrough]];        \
-  case CODE + 1: r[op.Spill] = acc; [[fallthrough]]; \
-  case CODE:                                         \
-    __VA_ARGS__;                                     \
-    NEXT;
-#define TESSVANE_UNARY_CASES(BASE, NEXT, F)                          \
-  case BASE + fast::UnaryCode(F, fast::kAcc):                        \
-    if (!Unary<F>(acc, acc, message)) break;                         \
-    NEXT;                                                            \
-    TESSVANE_LOAD_CASES(BASE + fast::UnaryCode(F, fast::kReg), NEXT, \
-                        if (!Unary<F>(r[op.A], acc, message)) break)
-#define TESSVANE_BINARY_CASE(BASE, NEXT, OP, FORM, LEFT, RIGHT) \
-  case BASE + fast::BinaryCode(OP, fast::FORM):                 \
-    if (!Binary<OP>(LEFT, RIGHT, acc, message)) break;          \
-    NEXT;
-#define TESSVANE_BINARY_LOAD_CASES(BASE, NEXT, OP, FORM, LEFT, RIGHT) \
-  TESSVANE_LOAD_CASES(BASE + fast::BinaryCode(OP, fast::FORM), NEXT,  \
-                      if (!Binary<OP>(LEFT, RIGHT, acc, message)) break)
-#define TESSVANE_BINARY_CASES(BASE, NEXT, OP)                           \
-  TESSVANE_BINARY_CASE(BASE, NEXT, OP, kAccReg, acc, r[op.A])           \
-  TESSVANE_BINARY_CASE(BASE, NEXT, OP, kRegAcc, r[op.A], acc)           \
-  TESSVANE_BINARY_CASE(BASE, NEXT, OP, kAccK, acc, op.K)                \
-  TESSVANE_BINARY_CASE(BASE, NEXT, OP, kKAcc, op.K, acc)                \
-  TESSVANE_BINARY_LOAD_CASES(BASE, NEXT, OP, kRegReg, r[op.A], r[op.B]) \
-  TESSVANE_BINARY_LOAD_CASES(BASE, NEXT, OP, kRegK, r[op.A], op.K)      \
-  TESSVANE_BINARY_LOAD_CASES(BASE, NEXT, OP, kKReg, op.K, r[op.A])
-  // All 256 byte values are cases, so the switch needs no range check.
-  const TFastOp* step = program.Fast;
-  do {
-    const TFastOp& op = *step;
-    switch (op.Code) {
-      TESSVANE_CASES(0, continue, continue)
-      TESSVANE_CASES(fast::kFinal, TESSVANE_FINAL, return acc)
-    }
-    break;
-  } while (++step != std::end(program.Fast));
-#undef TESSVANE_CASES
-#undef TESSVANE_FINAL
-#undef TESSVANE_LOAD_CASES
-#undef TESSVANE_UNARY_CASES
-#undef TESSVANE_BINARY_CASE
-#undef TESSVANE_BINARY_LOAD_CASES
-#undef TESSVANE_BINARY_CASES
-#undef TESSVANE_SQR_PAIR
-  ErrorText = message;
-  return 0;
-}
-
-#undef TESSVANE_FOR_FUNCTIONS
-#undef TESSVANE_FOR_INFIX
-
-}  // namespace
 
 double IntegerPower(int32_t n, double x) {
   const uint32_t m = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
@@ -350,20 +54,231 @@ double IntegerPower(int32_t n, double x) {
 
 namespace {
 
-// A stale message of an earlier point is emptied; false when ErrorText holds a
-// conversion failure, which stops the evaluation.
-[[gnu::noinline]] bool AcceptErrorText(std::string& ErrorText) {
-  if (ErrorText == kMsgBadExpression || ErrorText == kMsgBadNumber) return false;
-  ErrorText.clear();
+// The item a missing or leftover operand concerns, found by replaying the
+// stack depth as RunItems does: the operator or function that lacks an operand,
+// or, when values are left over, the first typed item of the second value.
+std::optional<TTextSpan> OperandFault(const TPostfixProgram& program) {
+  int first[257];  // per value on the stack: its item typed first
+  int depth = 0;
+  auto earlier = [&program](int a, int b) {
+    return program.Source(b).Offset < program.Source(a).Offset ? b : a;
+  };
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t c = program.Items()[i].Code;
+    if (c == '%') break;
+    if (c == '$' || (c != '\0' && std::strchr("XYZKTRSN", c))) {
+      first[depth++] = i;
+    } else if (c >= kCodeNeg && c <= kCodeFa && depth >= 1) {
+      first[depth - 1] = earlier(first[depth - 1], i);
+    } else if (c != '\0' && std::strchr("+-*/^", c) && depth >= 2) {
+      --depth;
+      first[depth - 1] = earlier(earlier(first[depth - 1], first[depth]), i);
+    } else {
+      return program.Source(i);
+    }
+  }
+  if (depth >= 2) return program.Source(first[1]);
+  return std::nullopt;
+}
+
+// Sets error for a failure at Item (256: none) and returns the 0 that goes with it.
+[[gnu::cold, gnu::noinline]] double Report(const TPostfixProgram& program, TErrorCode code, int item,
+                                           TEvalPoint point, TError& error) {
+  error.Code = code;
+  error.Point = point;
+  if (code == TErrorCode::BadEvaluation) {
+    error.Span = OperandFault(program);
+  } else {
+    error.Span = program.Source(item);
+  }
+  return 0;
+}
+
+bool ApplyUnary(uint8_t f, double a, double& out) {
+  switch (f) {
+    case kCodeNeg: return Unary<kCodeNeg>(a, out);
+    case kCodeSin: return Unary<kCodeSin>(a, out);
+    case kCodeCos: return Unary<kCodeCos>(a, out);
+    case kCodeExp: return Unary<kCodeExp>(a, out);
+    case kCodeLn: return Unary<kCodeLn>(a, out);
+    case kCodeArctan: return Unary<kCodeArctan>(a, out);
+    case kCodeTan: return Unary<kCodeTan>(a, out);
+    case kCodeSqr: return Unary<kCodeSqr>(a, out);
+    case kCodeSqrt: return Unary<kCodeSqrt>(a, out);
+    case kCodeAbs: return Unary<kCodeAbs>(a, out);
+    case kCodeArcsin: return Unary<kCodeArcsin>(a, out);
+    case kCodeArccos: return Unary<kCodeArccos>(a, out);
+    default: return Unary<kCodeFa>(a, out);
+  }
+}
+
+bool ApplyBinary(uint8_t op, double b, double a, double& out) {
+  switch (op) {
+    case '+': return Binary<'+'>(b, a, out);
+    case '-': return Binary<'-'>(b, a, out);
+    case '*': return Binary<'*'>(b, a, out);
+    case '/': return Binary<'/'>(b, a, out);
+    default: return Binary<'^'>(b, a, out);
+  }
+}
+
+[[gnu::noinline]] double RunItems(const TPostfixProgram& program, TError& error, const double* variables) {
+  const TEvalPoint point{variables[0], variables[1]};
+  // Each item pushes at most one value, so 256 items never overfill 256 entries.
+  double stack[256];
+  int sp = 0;
+  for (int i = 0; i < 256; ++i) {
+    const TPostfixItem& item = program.Items()[i];
+    const uint8_t c = item.Code;
+    bool done = true;
+    if (c == '%') {
+      if (sp == 1) return stack[0];
+      return Report(program, TErrorCode::BadEvaluation, i, point, error);  // no value, or values left over
+    } else if (c == '$') {
+      stack[sp++] = Finite(item.Value);
+    } else if (c != '\0' && std::strchr("XYZKTRSN", c)) {
+      stack[sp++] = variables[fast::VariableRegister(c)];
+    } else if (c >= kCodeNeg && c <= kCodeFa && sp >= 1) {
+      done = ApplyUnary(c, stack[sp - 1], stack[sp - 1]);
+    } else if (c != '\0' && std::strchr("+-*/^", c) && sp >= 2) {
+      done = ApplyBinary(c, stack[sp - 2], stack[sp - 1], stack[sp - 2]);
+      --sp;
+    } else {
+      return Report(program, TErrorCode::BadEvaluation, i, point, error);  // an operand missing
+    }
+    if (!done) return Report(program, DomainError(c), i, point, error);
+  }
+  return Report(program, TErrorCode::BadEvaluation, 256, point, error);  // no end marker
+}
+
+// A load form overwrites acc: first acc, or its negation, goes where Spill says.
+inline void Spill(const fast::TFastOp& op, double acc, double* r) {
+  if (op.Spill != fast::TSpill::None) r[op.Slot] = op.Spill == fast::TSpill::Acc ? acc : -acc;
+}
+
+// Runs the register code. It ends with a final, end, fail, refuse or Items
+// step, so the walk needs no bound. The variables are r[0] to r[7], which nothing
+// writes, so they also give the point and, without register code, the items'
+// variables.
+[[gnu::always_inline]] inline double RunFast(const TPostfixProgram& program, const fast::TFastCode& code,
+                                             TError& error, const TExprVariables& vars) {
+  using enum fast::TOp;
+  double r[256];
+  r[0] = vars.VarX;
+  r[1] = vars.VarY;
+  if (code.AllVariables) {
+    r[2] = vars.VarZ;
+    r[3] = vars.VarK;
+    r[4] = vars.VarT;
+    r[5] = vars.VarR;
+    r[6] = vars.VarS;
+    r[7] = vars.VarN;
+  }
+  double acc = 0;
+  const fast::TFastOp* op = code.Ops;
+  do {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch-enum"  // every kind needs its case: see the default
+    switch (op->Kind) {
+      // clang-format off
+      case Items: return RunItems(program, error, r);
+      case Fail: return Report(program, TErrorCode::BadEvaluation, op->Item, {r[0], r[1]}, error);
+      case Refuse: goto refused;
+      case EndReg: return r[op->A];
+      case EndNegReg: return -r[op->A];
+      case EndK: return op->K;
+      case Neg: acc = -acc; break;
+      case LoadK: Spill(*op, acc, r); acc = op->K; break;
+      case LoadReg: Spill(*op, acc, r); acc = r[op->A]; break;
+      case LoadNegReg: Spill(*op, acc, r); acc = -r[op->A]; break;
+      case PowIntReg: Spill(*op, acc, r); acc = ops::PowInt(r[op->A], op->N); break;
+      case PowInt: acc = ops::PowInt(acc, op->N); break;
+      case SqrSum: acc = SqrPair<false, '+'>(r[op->A], r[op->B]); break;
+      case SqrDiff: acc = SqrPair<false, '-'>(r[op->A], r[op->B]); break;
+      case NegSqrSum: acc = SqrPair<true, '+'>(r[op->A], r[op->B]); break;
+      case NegSqrDiff: acc = SqrPair<true, '-'>(r[op->A], r[op->B]); break;
+      case ExpMulK: acc = ops::ExpMulK(acc, op->K); break;
+      case Sin: if (!Unary<kCodeSin>(acc, acc)) goto refused; break;
+      case SinReg: Spill(*op, acc, r); if (!Unary<kCodeSin>(r[op->A], acc)) goto refused; break;
+      case Cos: if (!Unary<kCodeCos>(acc, acc)) goto refused; break;
+      case CosReg: Spill(*op, acc, r); if (!Unary<kCodeCos>(r[op->A], acc)) goto refused; break;
+      case Exp: if (!Unary<kCodeExp>(acc, acc)) goto refused; break;
+      case ExpReg: Spill(*op, acc, r); if (!Unary<kCodeExp>(r[op->A], acc)) goto refused; break;
+      case Ln: if (!Unary<kCodeLn>(acc, acc)) goto refused; break;
+      case LnReg: Spill(*op, acc, r); if (!Unary<kCodeLn>(r[op->A], acc)) goto refused; break;
+      case Arctan: if (!Unary<kCodeArctan>(acc, acc)) goto refused; break;
+      case ArctanReg: Spill(*op, acc, r); if (!Unary<kCodeArctan>(r[op->A], acc)) goto refused; break;
+      case Tan: if (!Unary<kCodeTan>(acc, acc)) goto refused; break;
+      case TanReg: Spill(*op, acc, r); if (!Unary<kCodeTan>(r[op->A], acc)) goto refused; break;
+      case Sqr: if (!Unary<kCodeSqr>(acc, acc)) goto refused; break;
+      case SqrReg: Spill(*op, acc, r); if (!Unary<kCodeSqr>(r[op->A], acc)) goto refused; break;
+      case Sqrt: if (!Unary<kCodeSqrt>(acc, acc)) goto refused; break;
+      case SqrtReg: Spill(*op, acc, r); if (!Unary<kCodeSqrt>(r[op->A], acc)) goto refused; break;
+      case Abs: if (!Unary<kCodeAbs>(acc, acc)) goto refused; break;
+      case AbsReg: Spill(*op, acc, r); if (!Unary<kCodeAbs>(r[op->A], acc)) goto refused; break;
+      case Arcsin: if (!Unary<kCodeArcsin>(acc, acc)) goto refused; break;
+      case ArcsinReg: Spill(*op, acc, r); if (!Unary<kCodeArcsin>(r[op->A], acc)) goto refused; break;
+      case Arccos: if (!Unary<kCodeArccos>(acc, acc)) goto refused; break;
+      case ArccosReg: Spill(*op, acc, r); if (!Unary<kCodeArccos>(r[op->A], acc)) goto refused; break;
+      case Fa: if (!Unary<kCodeFa>(acc, acc)) goto refused; break;
+      case FaReg: Spill(*op, acc, r); if (!Unary<kCodeFa>(r[op->A], acc)) goto refused; break;
+      case AddAccReg: acc = Sum(acc, r[op->A]); break;
+      case AddRegAcc: acc = Sum(r[op->A], acc); break;
+      case AddAccK: acc = Sum(acc, op->K); break;
+      case AddKAcc: acc = Sum(op->K, acc); break;
+      case AddRegReg: Spill(*op, acc, r); acc = Sum(r[op->A], r[op->B]); break;
+      case AddRegK: Spill(*op, acc, r); acc = Sum(r[op->A], op->K); break;
+      case AddKReg: Spill(*op, acc, r); acc = Sum(op->K, r[op->A]); break;
+      case SubAccReg: acc = Difference(acc, r[op->A]); break;
+      case SubRegAcc: acc = Difference(r[op->A], acc); break;
+      case SubAccK: acc = Difference(acc, op->K); break;
+      case SubKAcc: acc = Difference(op->K, acc); break;
+      case SubRegReg: Spill(*op, acc, r); acc = Difference(r[op->A], r[op->B]); break;
+      case SubRegK: Spill(*op, acc, r); acc = Difference(r[op->A], op->K); break;
+      case SubKReg: Spill(*op, acc, r); acc = Difference(op->K, r[op->A]); break;
+      case MulAccReg: acc = Product(acc, r[op->A]); break;
+      case MulRegAcc: acc = Product(r[op->A], acc); break;
+      case MulAccK: acc = Product(acc, op->K); break;
+      case MulKAcc: acc = Product(op->K, acc); break;
+      case MulRegReg: Spill(*op, acc, r); acc = Product(r[op->A], r[op->B]); break;
+      case MulRegK: Spill(*op, acc, r); acc = Product(r[op->A], op->K); break;
+      case MulKReg: Spill(*op, acc, r); acc = Product(op->K, r[op->A]); break;
+      case DivAccReg: if (!Binary<'/'>(acc, r[op->A], acc)) goto refused; break;
+      case DivRegAcc: if (!Binary<'/'>(r[op->A], acc, acc)) goto refused; break;
+      case DivAccK: acc = Quotient(acc, op->K); break;
+      case DivKAcc: if (!Binary<'/'>(op->K, acc, acc)) goto refused; break;
+      case DivRegReg: Spill(*op, acc, r); if (!Binary<'/'>(r[op->A], r[op->B], acc)) goto refused; break;
+      case DivRegK: Spill(*op, acc, r); acc = Quotient(r[op->A], op->K); break;
+      case DivKReg: Spill(*op, acc, r); if (!Binary<'/'>(op->K, r[op->A], acc)) goto refused; break;
+      case PowAccReg: if (!Binary<'^'>(acc, r[op->A], acc)) goto refused; break;
+      case PowRegAcc: if (!Binary<'^'>(r[op->A], acc, acc)) goto refused; break;
+      case PowAccK: if (!Binary<'^'>(acc, op->K, acc)) goto refused; break;
+      case PowKAcc: if (!Binary<'^'>(op->K, acc, acc)) goto refused; break;
+      // clang-format on
+      // Every kind has its case above, so this spares the jump its range check.
+      default: __builtin_unreachable();
+    }
+#pragma GCC diagnostic pop
+  } while (!(op++)->Final);
+  return acc;
+
+refused:  // the item of op refused its operand
+  return Report(program, DomainError(program.Items()[op->Item].Code), op->Item, {r[0], r[1]}, error);
+}
+
+// A stale error of an earlier point is cleared; false when Error holds a
+// compile error, which stops the evaluation.
+[[gnu::noinline]] bool AcceptError(TError& Error) {
+  if (IsCompileError(Error.Code)) return false;
+  Error = {};
   return true;
 }
 
 }  // namespace
 
-double EvaluatePostfix(const TPostfixProgram& Program, std::string& ErrorText, const TExprVariables& Vars) {
-  if (!ErrorText.empty() && !AcceptErrorText(ErrorText)) return 0;
-  if (Program.FastCount != 0) return RunFast(Program, ErrorText, Vars);
-  return RunItems(Program, ErrorText, Vars);
+double EvaluatePostfix(const TPostfixProgram& Program, TError& Error, const TExprVariables& Vars) {
+  if (Error.Failed() && !AcceptError(Error)) return 0;
+  return RunFast(Program, Program.fast_, Error, Vars);
 }
 
 }  // namespace tessvane

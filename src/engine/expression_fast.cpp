@@ -5,11 +5,52 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/expression.h"
+#include "engine/expression_ops.h"
+
 namespace tessvane::fast {
 
 namespace {
 
+using enum TOp;
+
 bool IsInfix(uint8_t c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^'; }
+
+// A function step on acc and its load form on a register.
+struct TUnaryKinds {
+  TOp OnAcc, OnReg;
+};
+TUnaryKinds UnaryKinds(uint8_t function) {
+  switch (function) {
+    case kCodeSin: return {Sin, SinReg};
+    case kCodeCos: return {Cos, CosReg};
+    case kCodeExp: return {Exp, ExpReg};
+    case kCodeLn: return {Ln, LnReg};
+    case kCodeArctan: return {Arctan, ArctanReg};
+    case kCodeTan: return {Tan, TanReg};
+    case kCodeSqr: return {Sqr, SqrReg};
+    case kCodeSqrt: return {Sqrt, SqrtReg};
+    case kCodeAbs: return {Abs, AbsReg};
+    case kCodeArcsin: return {Arcsin, ArcsinReg};
+    case kCodeArccos: return {Arccos, ArccosReg};
+    default: return {Fa, FaReg};
+  }
+}
+
+// Where an operator's operands come from, left then right.
+enum class TForm { AccReg, RegAcc, AccK, KAcc, RegReg, RegK, KReg };
+
+TOp BinaryKind(uint8_t op, TForm form) {
+  static constexpr TOp kinds[5][7] = {
+      {AddAccReg, AddRegAcc, AddAccK, AddKAcc, AddRegReg, AddRegK, AddKReg},
+      {SubAccReg, SubRegAcc, SubAccK, SubKAcc, SubRegReg, SubRegK, SubKReg},
+      {MulAccReg, MulRegAcc, MulAccK, MulKAcc, MulRegReg, MulRegK, MulKReg},
+      {DivAccReg, DivRegAcc, DivAccK, DivKAcc, DivRegReg, DivRegK, DivKReg},
+      {PowAccReg, PowRegAcc, PowAccK, PowKAcc, Fail, Fail, Fail},  // never asked for
+  };
+  const int row = op == '+' ? 0 : op == '-' ? 1 : op == '*' ? 2 : op == '/' ? 3 : 4;
+  return kinds[row][static_cast<int>(form)];
+}
 
 // Translates the items into register code (expression_fast.h). The value stack
 // is simulated: an entry is a register, a constant, or the value in acc, each but
@@ -21,19 +62,18 @@ bool IsInfix(uint8_t c) { return c == '+' || c == '-' || c == '*' || c == '/' ||
 // comes at the same point as item by item.
 class TDeriver {
  public:
-  explicit TDeriver(TPostfixProgram& program) : p_(program) {}
+  TDeriver(const TPostfixItem* items, TFastCode& code) : items_(items), code_(code) {}
 
   // False when the program does not fit the register file or the code; it is
   // then run item by item.
   bool Run() {
     if (!Fits()) return false;
-    for (const TPostfixItem& item : p_.Items) {
-      Step(item);
+    for (item_ = 0; item_ < 256 && !finished_; ++item_) {
+      Step(items_[item_]);
       if (!ok_) return false;
-      if (finished_) break;
     }
-    if (!finished_) Emit({kFail});  // no end marker
-    p_.FastCount = static_cast<uint16_t>(count_);
+    if (!finished_) Emit(OnAcc(TOp::Fail));  // no end marker
+    code_.Count = static_cast<uint16_t>(count_);
     return ok_;
   }
 
@@ -46,29 +86,15 @@ class TDeriver {
     double Value = 0;
   };
 
-  static uint64_t SignMask(bool neg) { return neg ? uint64_t{1} << 63 : 0; }
-
   static bool IsVariable(uint8_t c) {
     return c == 'X' || c == 'Y' || c == 'Z' || c == 'K' || c == 'T' || c == 'R' || c == 'S' || c == 'N';
   }
-  static uint8_t VariableRegister(uint8_t c) {
-    switch (c) {
-      case 'X': return 0;
-      case 'Y': return 1;
-      case 'Z': return 2;
-      case 'K': return 3;
-      case 'T': return 4;
-      case 'R': return 5;
-      case 'S': return 6;
-      default: return 7;  // N
-    }
-  }
-
   // One spill slot per stack depth; constants must be finite (a stored one
   // always is).
   bool Fits() const {
     int depth = 0, deepest = 0;
-    for (const TPostfixItem& item : p_.Items) {
+    for (int i = 0; i < 256; ++i) {
+      const TPostfixItem& item = items_[i];
       const uint8_t c = item.Code;
       if (c == '%') break;
       if (c == '$' && !std::isfinite(item.Value)) return false;
@@ -85,23 +111,29 @@ class TDeriver {
     return kFirstSpill + deepest - 1 <= kLastSpill;
   }
 
+  // Every step carries the item being translated, where its error points.
   void Emit(TFastOp op) {
-    if (count_ == static_cast<int>(std::size(p_.Fast))) {
+    if (count_ == static_cast<int>(std::size(code_.Ops))) {
       ok_ = false;
       return;
     }
-    p_.Fast[count_++] = op;
+    op.Item = static_cast<uint8_t>(item_);
+    code_.Ops[count_++] = op;
+  }
+
+  static TFastOp OnAcc(TOp kind, uint8_t a = 0, double k = 0) {
+    return {kind, TSpill::None, 0, a, 0, 0, false, 0, k};
   }
 
   // A load form overwrites acc: the entry held there moves to its spill slot,
-  // through a spilling twin of the code, which applies a pending negation.
-  TFastOp LoadForm(uint8_t code, uint8_t a = 0, uint8_t b = 0, double k = 0) {
-    TFastOp op{code, a, b, 0, 0, 0, k};
+  // with a pending negation applied on the way.
+  TFastOp LoadForm(TOp kind, uint8_t a = 0, uint8_t b = 0, double k = 0) {
+    TFastOp op{kind, TSpill::None, 0, a, b, 0, false, 0, k};
     if (accAt_ >= 0) {
       TEntry& live = stack_[accAt_];
-      op.Code = static_cast<uint8_t>(code + (live.Neg ? 2 : 1));
-      op.Spill = static_cast<uint8_t>(kFirstSpill + accAt_);
-      live = {TKind::Reg, false, op.Spill, 0};
+      op.Spill = live.Neg ? TSpill::NegAcc : TSpill::Acc;
+      op.Slot = static_cast<uint8_t>(kFirstSpill + accAt_);
+      live = {TKind::Reg, false, op.Slot, 0};
       accAt_ = -1;
     }
     return op;
@@ -117,16 +149,16 @@ class TDeriver {
     TEntry& e = stack_[i];
     if (!e.Neg) return;
     if (e.Kind == TKind::Acc) {
-      Emit({kNeg});
+      Emit(OnAcc(Neg));
       e.Neg = false;
     } else {
-      Emit(LoadForm(kLoadNeg, e.Reg));
+      Emit(LoadForm(LoadNegReg, e.Reg));
       IntoAcc(i);
     }
   }
 
   void LoadConstant(int i) {
-    Emit(LoadForm(kLoadK, 0, 0, stack_[i].Value));
+    Emit(LoadForm(LoadK, 0, 0, stack_[i].Value));
     IntoAcc(i);
   }
 
@@ -141,7 +173,7 @@ class TDeriver {
     if (c == '%') {
       End();
     } else if (c == '$' || IsVariable(c)) {
-      if (IsVariable(c) && c != 'X' && c != 'Y') p_.FastOtherVariables = true;
+      if (IsVariable(c) && c != 'X' && c != 'Y') code_.AllVariables = true;
       stack_[depth_++] = c == '$' ? TEntry{TKind::Const, false, 0, item.Value}
                                   : TEntry{TKind::Reg, false, VariableRegister(c), 0};
     } else if (c == kCodeNeg && depth_ >= 1) {
@@ -161,7 +193,7 @@ class TDeriver {
   }
 
   void Fail() {
-    Emit({kFail});
+    Emit(OnAcc(TOp::Fail));
     finished_ = true;
   }
 
@@ -169,12 +201,12 @@ class TDeriver {
     if (depth_ != 1) return Fail();
     const TEntry& e = stack_[0];
     switch (e.Kind) {
-      case TKind::Acc:  // the last step, which wrote acc, returns it
-        p_.Fast[count_ - 1].Code = static_cast<uint8_t>(p_.Fast[count_ - 1].Code + kFinal);
-        p_.Fast[count_ - 1].Sign = SignMask(e.Neg);
+      case TKind::Acc:  // the last step wrote acc
+        if (e.Neg) Emit(OnAcc(Neg));
+        if (ok_) code_.Ops[count_ - 1].Final = true;
         break;
-      case TKind::Reg: Emit({kEndReg, e.Reg, 0, 0, 0, SignMask(e.Neg)}); break;
-      case TKind::Const: Emit({kEndK, 0, 0, 0, 0, 0, e.Value}); break;
+      case TKind::Reg: Emit(OnAcc(e.Neg ? EndNegReg : EndReg, e.Reg)); break;
+      case TKind::Const: Emit(OnAcc(EndK, 0, e.Value)); break;
     }
     finished_ = true;
   }
@@ -188,9 +220,9 @@ class TDeriver {
     }
     if (stack_[i].Kind == TKind::Const) LoadConstant(i);
     if (stack_[i].Kind == TKind::Acc) {
-      Emit({UnaryCode(f, kAcc)});
+      Emit(OnAcc(UnaryKinds(f).OnAcc));
     } else {
-      Emit(LoadForm(UnaryCode(f, kReg), stack_[i].Reg));
+      Emit(LoadForm(UnaryKinds(f).OnReg, stack_[i].Reg));
     }
     PushResult(i, false);
   }
@@ -208,9 +240,9 @@ class TDeriver {
     if (stack_[i].Kind == TKind::Const) LoadConstant(i);
     const bool inAcc = stack_[i].Kind == TKind::Acc;
     if (n == 2) {  // 1 * x * x is x * x, the square
-      Emit(inAcc ? TFastOp{UnaryCode(kCodeSqr, kAcc)} : LoadForm(UnaryCode(kCodeSqr, kReg), stack_[i].Reg));
+      Emit(inAcc ? OnAcc(Sqr) : LoadForm(SqrReg, stack_[i].Reg));
     } else {
-      TFastOp op = inAcc ? TFastOp{kPowIntAcc} : LoadForm(kPowIntReg, stack_[i].Reg);
+      TFastOp op = inAcc ? OnAcc(TOp::PowInt) : LoadForm(PowIntReg, stack_[i].Reg);
       op.N = n;
       Emit(op);
     }
@@ -244,30 +276,37 @@ class TDeriver {
       if (stack_[first].Kind == TKind::Const) {
         LoadConstant(first);
       } else {
-        Emit(LoadForm(kLoadReg, stack_[first].Reg));
+        Emit(LoadForm(LoadReg, stack_[first].Reg));
         IntoAcc(first);
       }
     }
     const TEntry& u = stack_[first];
     const TEntry& v = stack_[second];
     using enum TKind;
+    if (c == '/' && v.Kind == Const && ops::RefusedDivisor(v.Value)) {
+      Emit(OnAcc(Refuse));  // it always fails here, so nothing after it runs
+      finished_ = true;
+      return;
+    }
     if (u.Kind == Acc) {
-      Emit(v.Kind == Reg ? TFastOp{BinaryCode(c, kAccReg), v.Reg}
-                         : TFastOp{BinaryCode(c, kAccK), 0, 0, 0, 0, 0, v.Value});
+      Emit(v.Kind == Reg ? OnAcc(BinaryKind(c, TForm::AccReg), v.Reg)
+                         : OnAcc(BinaryKind(c, TForm::AccK), 0, v.Value));
     } else if (v.Kind == Acc) {
-      Emit(u.Kind == Reg ? TFastOp{BinaryCode(c, kRegAcc), u.Reg}
-                         : TFastOp{BinaryCode(c, kKAcc), 0, 0, 0, 0, 0, u.Value});
+      Emit(u.Kind == Reg ? OnAcc(BinaryKind(c, TForm::RegAcc), u.Reg)
+                         : OnAcc(BinaryKind(c, TForm::KAcc), 0, u.Value));
     } else if (u.Kind == Reg && v.Kind == Reg) {
-      Emit(LoadForm(BinaryCode(c, kRegReg), u.Reg, v.Reg));
+      Emit(LoadForm(BinaryKind(c, TForm::RegReg), u.Reg, v.Reg));
     } else if (u.Kind == Reg) {
-      Emit(LoadForm(BinaryCode(c, kRegK), u.Reg, 0, v.Value));
+      Emit(LoadForm(BinaryKind(c, TForm::RegK), u.Reg, 0, v.Value));
     } else {
-      Emit(LoadForm(BinaryCode(c, kKReg), v.Reg, 0, u.Value));
+      Emit(LoadForm(BinaryKind(c, TForm::KReg), v.Reg, 0, u.Value));
     }
     PushResult(l, neg);
   }
 
-  TPostfixProgram& p_;
+  const TPostfixItem* items_;
+  TFastCode& code_;
+  int item_ = 0;  // the item being translated
   TEntry stack_[256];
   int depth_ = 0;
   int accAt_ = -1;  // the stack entry whose value is in acc
@@ -276,71 +315,69 @@ class TDeriver {
   bool finished_ = false;
 };
 
-int Base(const TFastOp& op) { return op.Code & (kFinal - 1); }
-
 // Fused steps for two common shapes, each a run of steps in the code: the sum or
 // difference of two squares of registers, x^2+y^2 or -x^2-y^2 and the like, and
 // K * exp(...). A fused step does the same operations in the same order; it tests
 // only its result for finiteness, which is enough, as a non-finite square makes
 // the sum or difference non-finite and an infinite exp makes K * exp infinite or
-// NaN; the fault then raised is that of the first non-finite operation.
+// NaN; the fault then raised is that of the first non-finite operation. Neither
+// refuses an operand, so neither needs its item. The fused squares leave the
+// spill slot of the second square unwritten: nothing reads it before a later
+// spill writes it.
 int FusedStep(const TFastOp* ops, int count, TFastOp& fused) {
   const TFastOp& a = ops[0];
-  if (count >= 3 && a.Code == UnaryCode(kCodeSqr, kReg)) {
+  if (count >= 3 && a.Kind == SqrReg && a.Spill == TSpill::None) {
     const TFastOp& b = ops[1];
     const TFastOp& c = ops[2];
-    const bool spills = b.Code == UnaryCode(kCodeSqr, kReg) + 1 || b.Code == UnaryCode(kCodeSqr, kReg) + 2;
-    const bool sum = Base(c) == BinaryCode('+', kRegAcc) || Base(c) == BinaryCode('-', kRegAcc);
-    if (spills && sum && c.A == b.Spill) {
+    const bool sum = c.Kind == AddRegAcc || c.Kind == SubRegAcc;
+    if (b.Kind == SqrReg && b.Spill != TSpill::None && sum && c.A == b.Slot) {
+      const bool neg = b.Spill == TSpill::NegAcc, plus = c.Kind == AddRegAcc;
       fused = c;
-      fused.Code = static_cast<uint8_t>(kSqrPair + (Base(c) == BinaryCode('-', kRegAcc) ? kSqrPairMinus : 0) +
-                                        (b.Code == UnaryCode(kCodeSqr, kReg) + 2 ? kSqrPairNeg : 0) +
-                                        (c.Code - Base(c)));
+      fused.Kind = neg ? (plus ? NegSqrSum : NegSqrDiff) : (plus ? SqrSum : SqrDiff);
       fused.A = a.A;
       fused.B = b.A;
       return 3;
     }
   }
-  if (count >= 2 && a.Code == UnaryCode(kCodeExp, kAcc)) {
-    const TFastOp& b = ops[1];
-    if (Base(b) == BinaryCode('*', kKAcc) || Base(b) == BinaryCode('*', kAccK)) {
-      fused = b;  // K * e and e * K are the same product
-      fused.Code = static_cast<uint8_t>(kExpMulK + (b.Code - Base(b)));
-      if (fused.Sign != 0) {  // -(K * e) is (-K) * e, rounding being symmetric
-        fused.K = -fused.K;
-        fused.Sign = 0;
-      }
-      return 2;
+  if (count >= 2 && a.Kind == Exp && (ops[1].Kind == MulKAcc || ops[1].Kind == MulAccK)) {
+    fused = ops[1];  // K * e and e * K are the same product
+    fused.Kind = ExpMulK;
+    // -(K * e) is (-K) * e, rounding being symmetric: a negation after it goes into K.
+    if (count >= 3 && !fused.Final && ops[2].Kind == Neg) {
+      fused.K = -fused.K;
+      fused.Final = ops[2].Final;
+      return 3;
     }
+    return 2;
   }
   return 0;
 }
 
-void Fuse(TPostfixProgram& program) {
+void Fuse(TFastCode& code) {
   int out = 0;
-  for (int i = 0; i < program.FastCount;) {
+  for (int i = 0; i < code.Count;) {
     TFastOp fused;
-    if (const int n = FusedStep(program.Fast + i, program.FastCount - i, fused)) {
-      program.Fast[out++] = fused;
+    if (const int n = FusedStep(code.Ops + i, code.Count - i, fused)) {
+      code.Ops[out++] = fused;
       i += n;
     } else {
-      program.Fast[out++] = program.Fast[i++];
+      code.Ops[out++] = code.Ops[i++];
     }
   }
-  std::fill(program.Fast + out, program.Fast + program.FastCount, TFastOp{});
-  program.FastCount = static_cast<uint16_t>(out);
+  std::fill(code.Ops + out, code.Ops + code.Count, TFastOp{});
+  code.Count = static_cast<uint16_t>(out);
 }
 
 }  // namespace
 
-void Derive(TPostfixProgram& program) {
-  program.FastCount = 0;
-  program.FastOtherVariables = false;
-  if (!TDeriver(program).Run()) {
-    program.FastCount = 0;
+void Derive(const TPostfixItem* Items, TFastCode& Code) {
+  Code = {};
+  Code.AllVariables = false;
+  if (!TDeriver(Items, Code).Run()) {
+    Code = {};  // some steps may be written
     return;
   }
-  Fuse(program);
+  Fuse(Code);
 }
 
 }  // namespace tessvane::fast

@@ -4,14 +4,16 @@
 
 namespace tessvane {
 
-const char* FloatFaultText(TFloatFault fault) {
+TErrorCode FloatFaultCode(TFloatFault fault) {
   switch (fault) {
-    case TFloatFault::Overflow: return "Floating point overflow";
-    case TFloatFault::DivisionByZero: return "Floating point division by zero";
+    case TFloatFault::Overflow: return TErrorCode::FloatOverflow;
+    case TFloatFault::DivisionByZero: return TErrorCode::FloatDivisionByZero;
     case TFloatFault::InvalidOperation: break;
   }
-  return "Invalid floating point operation";
+  return TErrorCode::FloatInvalidOperation;
 }
+
+const char* FloatFaultText(TFloatFault fault) { return MessageText(FloatFaultCode(fault)); }
 
 FloatingPointError::FloatingPointError(TFloatFault fault)
     : std::runtime_error(FloatFaultText(fault)), fault_(fault) {}

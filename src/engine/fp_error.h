@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/error.h"
+
 static_assert(LDBL_MANT_DIG == 64, "extended precision needs a 64-bit long double significand");
 static_assert(FLT_EVAL_METHOD == 0, "doubles must be evaluated as doubles");
 
@@ -26,6 +28,8 @@ class FloatingPointError : public std::runtime_error {
   TFloatFault fault_;
 };
 
+// FloatOverflow, FloatDivisionByZero, FloatInvalidOperation.
+TErrorCode FloatFaultCode(TFloatFault fault);
 // "Floating point overflow", "Floating point division by zero", "Invalid floating point operation".
 const char* FloatFaultText(TFloatFault fault);
 

@@ -90,7 +90,7 @@ class TRun {
   void DrawShaded();
   void DrawShadedCell(int32_t i, int32_t j);
   TColorRGB CornerShade(int32_t i, int32_t j, bool front);
-  double Evaluate() { return d_.EvaluatePostfix(program_, errorText_); }
+  double Evaluate() { return d_.EvaluatePostfix(program_, error_); }
   void EndFirstPass() {
     if (!firstPassEnded_) host_.FirstPassEnded();
     firstPassEnded_ = true;
@@ -102,7 +102,7 @@ class TRun {
   const TRunOptions& options_;
   TRunParameters params_;
   TPostfixProgram program_;
-  std::string errorText_;
+  TError error_;
   bool firstPassEnded_ = false;
   int32_t nX_ = 0, nY_ = 0;
   // The shade of each grid cell's normal on either side, worked out on first
@@ -137,10 +137,10 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
   d_.StepX = GridStep(s_.BoundX1, s_.BoundX2, params_.SegmX);
   d_.StepY = GridStep(s_.BoundY1, s_.BoundY2, params_.SegmY);
 
-  d_.ConvertToPostfix(params_.Rov, errorText_, program_);
-  if (!errorText_.empty()) {
+  d_.ConvertToPostfix(params_.Rov, error_, program_);
+  if (error_.Failed()) {
     EndFirstPass();
-    host_.ShowError(errorText_);
+    host_.ShowError(MessageText(error_.Code));
     return TRunOutcome::ExpressionError;
   }
 
@@ -167,7 +167,7 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
 // One corner of a flat cell at the current VarX, VarY; false when f fails there.
 bool TRun::FlatCorner(TPoint3D& corner) {
   const double z = Evaluate();
-  if (!errorText_.empty()) return false;
+  if (error_.Failed()) return false;
   corner = {d_.VarX, d_.VarY, z};
   return true;
 }
@@ -195,7 +195,7 @@ TRunOutcome TRun::FirstPass() {
     d_.VarX = s_.BoundX1;
     do {
       if (!FlatCorners()) {
-        host_.ShowError(errorText_);
+        host_.ShowError(MessageText(error_.Code));
         return TRunOutcome::ExpressionError;
       }
       const TCellGeometry g = CellGeometry(d_.Corner1, d_.Corner2, d_.Corner3, d_.Center);
@@ -258,7 +258,7 @@ TRunOutcome TRun::FirstPassFarToNear(int32_t columns, int32_t rows) {
   }
   host_.RepaintImage();
   if (failed) {
-    host_.ShowError(errorText_);
+    host_.ShowError(MessageText(error_.Code));
     return TRunOutcome::ExpressionError;
   }
   return stopped ? TRunOutcome::Stopped : TRunOutcome::Completed;

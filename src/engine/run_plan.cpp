@@ -1,19 +1,11 @@
 #include "engine/run_plan.h"
 
+#include "engine/error.h"
 #include "engine/fp_error.h"
 
 namespace tessvane {
 
 namespace {
-
-const char* const kNeverEndsX =
-    "Cannot draw: along x the cells would never reach the upper limit. Give two different x "
-    "Function Limits, the lower one first, and a positive No. of Segments.";
-const char* const kNeverEndsY =
-    "Cannot draw: along y the rows would never reach the upper limit. Give two different y "
-    "Function Limits, the lower one first, and a positive No. of Segments.";
-const char* const kTooManyX = "Cannot draw: too many cells along x. Give at most 500 segments along x.";
-const char* const kTooManyY = "Cannot draw: too many rows along y. Give at most 500 segments along y.";
 
 // One cell moves x forward, back and forward again, each step rounded to a double.
 double NextCellX(double x, double step) {
@@ -65,21 +57,21 @@ double GridStep(double Bound1, double Bound2, int32_t Segments) {
 TRunPlan PlanRun(const TBounds& Bounds, double StepX, double StepY) {
   TRunPlan plan;
   bool stalled = false;
-  auto refuse = [&](const char* neverEnds, const char* tooMany) {
-    plan.Refusal = stalled ? neverEnds : tooMany;
+  auto refuse = [&](TErrorCode neverEnds, TErrorCode tooMany) {
+    plan.Refusal = MessageText(stalled ? neverEnds : tooMany);
     return plan;
   };
 
   plan.FirstColumns = CountColumns(Bounds.BoundX1, StepX, Bounds.BoundX2, stalled);
-  if (plan.FirstColumns > kMaxRunCells) return refuse(kNeverEndsX, kTooManyX);
+  if (plan.FirstColumns > kMaxRunCells) return refuse(TErrorCode::RunNeverEndsX, TErrorCode::RunTooManyX);
   const long double sampleBound = static_cast<long double>(Bounds.BoundX2) + StepX;
   plan.SampleColumns = CountColumns(Bounds.BoundX1, StepX, sampleBound, stalled);
-  if (plan.SampleColumns > kMaxRunCells) return refuse(kNeverEndsX, kTooManyX);
+  if (plan.SampleColumns > kMaxRunCells) return refuse(TErrorCode::RunNeverEndsX, TErrorCode::RunTooManyX);
 
   plan.FirstRows = CountRows(Bounds.BoundY1, StepY, plan.FirstColumns, Bounds.BoundY2, stalled);
-  if (plan.FirstRows > kMaxRunCells) return refuse(kNeverEndsY, kTooManyY);
+  if (plan.FirstRows > kMaxRunCells) return refuse(TErrorCode::RunNeverEndsY, TErrorCode::RunTooManyY);
   plan.SampleRows = CountRows(Bounds.BoundY1, StepY, plan.SampleColumns, Bounds.BoundY2, stalled);
-  if (plan.SampleRows > kMaxRunCells) return refuse(kNeverEndsY, kTooManyY);
+  if (plan.SampleRows > kMaxRunCells) return refuse(TErrorCode::RunNeverEndsY, TErrorCode::RunTooManyY);
   return plan;
 }
 

@@ -74,14 +74,15 @@ TEST(ExpressionCompile, NumbersBeyondTheDoubleRange) {
   EXPECT_EQ(value, 5e-321);
 
   TPostfixProgram program;
-  std::string error = "untouched";
+  const TError untouched{TErrorCode::DivisionByZero, TTextSpan{1, 2}, TEvalPoint{3, 4}};
+  TError error = untouched;
   try {
     ConvertToPostfix("x+" + huge, error, program);
     ADD_FAILURE() << "no fault";
   } catch (const FloatingPointError& e) {
     EXPECT_STREQ(e.what(), "Floating point overflow");
   }
-  EXPECT_EQ(error, "untouched");
+  EXPECT_EQ(error, untouched);
 }
 
 struct TItem {
@@ -95,10 +96,11 @@ constexpr double kPi = 3.141592653589793;
 std::vector<TItem> Items(const TPostfixProgram& p) {
   std::vector<TItem> items;
   int i = 0;
-  for (; i < 256 && p.Items[i].Code != '%'; ++i) items.push_back({p.Items[i].Code, p.Items[i].Value});
+  const auto program = p.Items();
+  for (; i < 256 && program[i].Code != '%'; ++i) items.push_back({program[i].Code, program[i].Value});
   for (; i < 256; ++i) {
-    EXPECT_EQ(p.Items[i].Code, '%') << "item " << i;
-    EXPECT_EQ(p.Items[i].Value, 0.0) << "item " << i;
+    EXPECT_EQ(program[i].Code, '%') << "item " << i;
+    EXPECT_EQ(program[i].Value, 0.0) << "item " << i;
   }
   return items;
 }
@@ -139,9 +141,9 @@ TEST(ExpressionCompile, ProgramsFollowThePrecedenceTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     TPostfixProgram program;
-    std::string error = "stale";
+    TError error{TErrorCode::BadNumber, TTextSpan{0, 1}, std::nullopt};  // stale, to be cleared
     ConvertToPostfix(c.text, error, program);
-    EXPECT_EQ(error, "");
+    EXPECT_FALSE(error.Failed());
     const std::vector<TItem> items = Items(program);
     ASSERT_EQ(items.size(), c.items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -152,18 +154,34 @@ TEST(ExpressionCompile, ProgramsFollowThePrecedenceTable) {
   }
 }
 
+// Each item keeps the typed characters it came from: numbers and names whole,
+// a prefix minus its "-", PI both letters.
+TEST(ExpressionCompile, ItemsKnowWhereTheyWereTyped) {
+  TPostfixProgram program;
+  TError error;
+  ConvertToPostfix("-4*EXP(-x^2)+pi*12.5", error, program);
+  ASSERT_FALSE(error.Failed());
+  const std::vector<TTextSpan> expected = {{1, 1}, {8, 1}, {10, 1}, {9, 1},  {7, 1},  {3, 3},
+                                           {2, 1}, {0, 1}, {13, 2}, {16, 4}, {15, 1}, {12, 1}};
+  ASSERT_EQ(Items(program).size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(program.Source(static_cast<int>(i)), expected[i]);
+  }
+}
+
 TEST(ExpressionCompile, PiHasItsExactBitPattern) {
   TPostfixProgram program;
-  std::string error;
+  TError error;
   ConvertToPostfix("pi", error, program);
-  EXPECT_EQ(std::bit_cast<uint64_t>(program.Items[0].Value), 0x400921FB54442D18u);
+  EXPECT_EQ(std::bit_cast<uint64_t>(program.Items()[0].Value), 0x400921FB54442D18u);
 }
 
 class ExpressionCompileFailure : public ::testing::Test {
  protected:
   // A program from an earlier run, which a failure found before the end must leave as it was.
   void SetUp() override {
-    std::string error;
+    TError error;
     ConvertToPostfix("x*y", error, program_);
     std::memcpy(&before_, &program_, sizeof program_);
   }
@@ -172,19 +190,54 @@ class ExpressionCompileFailure : public ::testing::Test {
   TPostfixProgram program_, before_;
 };
 
-TEST_F(ExpressionCompileFailure, ReportsMessagesAndKeepsTheOldProgram) {
+// Every compile error points at what the user typed: the offset and length of
+// the offending characters in the text as typed, before anything is encoded.
+TEST_F(ExpressionCompileFailure, PointsAtTheOffendingTextAndKeepsTheOldProgram) {
+  constexpr TErrorCode bad = TErrorCode::BadExpression, number = TErrorCode::BadNumber;
   const struct {
-    std::string text, message;
+    std::string text;
+    TErrorCode code;
+    int32_t offset, length;
   } cases[] = {
-      {"1.2.3", kMsgBadNumber},   {"1..2", kMsgBadNumber},      {"x+1.2.3*y", kMsgBadNumber},
-      {")x(", kMsgBadExpression}, {"x)+(y", kMsgBadExpression}, {"x + y", kMsgBadExpression},
-      {"", kMsgBadExpression},    {"e^x", kMsgBadExpression},
+      {"", bad, 0, 0},              // nothing typed
+      {"x + y", bad, 1, 1},         // a space
+      {"x+y;", bad, 3, 1},          // a stray character
+      {"2*\xc3\xa9+x", bad, 2, 2},  // a character outside ASCII, taken whole
+      {"x*\xff", bad, 2, 1},        // a byte that begins no character
+      {"SIN(x)+d", bad, 7, 1},      // a letter outside the names
+      {"2*sinx", bad, 2, 4},        // an unknown name: the whole run of letters
+      {"1+e^x", bad, 2, 1},         //   a lone E
+      {"x*sqrt+1", bad, 2, 4},      //   a function without its "("
+      {"pix", bad, 0, 3},           //   PI run into a variable
+      {"bx", bad, 0, 2},            //   a run that begins no name
+      {"x^-2", bad, 2, 1},          // two operators: the second
+      {"x*-y", bad, 2, 1},
+      {"(x+)", bad, 3, 1},  // an operator before ")": the ")"
+      {".5*x", bad, 0, 1},  // a misplaced point
+      {"x*5.", bad, 3, 1},
+      {"x,5", bad, 1, 1},    //   a comma is a point
+      {"sin(x", bad, 3, 1},  // an unbalanced parenthesis: the "(" left open
+      {"((x)", bad, 0, 1},
+      {"(x+(y)", bad, 0, 1},
+      {"x)", bad, 1, 1},  //   the ")" that closes nothing
+      {"sin(x))+(y)", bad, 6, 1},
+      {")x(", bad, 0, 1},  //   counted equal, found when compiled
+      {"x)+(y", bad, 1, 1},
+      {"1.2.3", number, 0, 5},  // a number with two points: the number
+      {"x+10..2*y", number, 2, 5},
+      {"sin(2,5,1)", number, 4, 5},
+      {"1.2.3+x^-2", bad, 8, 1},  // the first test to fail decides
+      {"sin(x)*,5.5.5", bad, 7, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    std::string error;
+    TError error;
     ConvertToPostfix(c.text, error, program_);
-    EXPECT_EQ(error, c.message);
+    EXPECT_EQ(error.Code, c.code);
+    ASSERT_TRUE(error.Span.has_value());
+    EXPECT_EQ(error.Span->Offset, c.offset);
+    EXPECT_EQ(error.Span->Length, c.length);
+    EXPECT_FALSE(error.Point.has_value());
     EXPECT_TRUE(Unchanged());
   }
 }
@@ -205,23 +258,32 @@ TEST_F(ExpressionCompileFailure, RefusesProgramsBeyondTheirCapacity) {
   // Every "sin(" keeps its code and a "(" pending: 128 levels would need 256 entries.
   const std::string nested = Repeat("sin(", 128) + "x" + Repeat(")", 128);
 
-  std::string error;
-  ConvertToPostfix(tooLong, error, program_);
-  EXPECT_EQ(error, kMsgBadExpression);
-  EXPECT_TRUE(Unchanged());
-  ConvertToPostfix(tooDeep, error, program_);
-  EXPECT_EQ(error, kMsgBadExpression);
-  EXPECT_TRUE(Unchanged());
-  ConvertToPostfix(nested, error, program_);
-  EXPECT_EQ(error, kMsgBadExpression);
-  EXPECT_TRUE(Unchanged());
+  // Refused at the token that does not fit: the last x, whose item would be the
+  // 256th; the 256th "("; the "(" of the 128th sin.
+  const struct {
+    std::string text;
+    int32_t offset, length;
+  } refused[] = {
+      {tooLong, 2 * 128, 1},
+      {tooDeep, 255, 1},
+      {nested, 127 * 4 + 3, 1},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.text.substr(0, 20));
+    TError error;
+    ConvertToPostfix(c.text, error, program_);
+    EXPECT_EQ(error.Code, TErrorCode::BadExpression);
+    EXPECT_EQ(error.Span, (TTextSpan{c.offset, c.length}));
+    EXPECT_TRUE(Unchanged());
+  }
 
+  TError error;
   ConvertToPostfix(fits, error, program_);
-  EXPECT_EQ(error, "");
+  EXPECT_FALSE(error.Failed());
   EXPECT_EQ(Items(program_).size(), 255u);
   EXPECT_EQ(EvaluatePostfix(program_, error, TExprVariables{.VarX = 1}), 128.0);
   ConvertToPostfix(deepest, error, program_);
-  EXPECT_EQ(error, "");
+  EXPECT_FALSE(error.Failed());
   EXPECT_EQ(Items(program_).size(), 1u);
 }
 

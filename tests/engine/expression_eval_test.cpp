@@ -1,6 +1,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,14 +22,14 @@ const char* const kInvalid = "Invalid floating point operation";
 
 struct TOutcome {
   double value = 0;
-  std::string message;  // ErrorText
-  std::string fault;    // what() of a FloatingPointError
+  TError error;
+  std::string fault;  // what() of a FloatingPointError
 };
 
 TOutcome Outcome(const TPostfixProgram& program, const TExprVariables& vars) {
   TOutcome o;
   try {
-    o.value = EvaluatePostfix(program, o.message, vars);
+    o.value = EvaluatePostfix(program, o.error, vars);
   } catch (const FloatingPointError& e) {
     o.fault = e.what();
   }
@@ -39,24 +40,22 @@ TOutcome Outcome(const TPostfixProgram& program, const TExprVariables& vars) {
 void ExpectSameOutcome(const TOutcome& fast, const TOutcome& plain) {
   EXPECT_EQ(std::bit_cast<uint64_t>(fast.value), std::bit_cast<uint64_t>(plain.value))
       << fast.value << " vs " << plain.value;
-  EXPECT_EQ(fast.message, plain.message);
+  EXPECT_EQ(fast.error, plain.error);
   EXPECT_EQ(fast.fault, plain.fault);
 }
 
 TOutcome RunBothWays(const TPostfixProgram& program, const TExprVariables& vars) {
-  TPostfixProgram itemByItem = program;
-  itemByItem.FastCount = 0;
   const TOutcome fast = Outcome(program, vars);
-  ExpectSameOutcome(fast, Outcome(itemByItem, vars));
+  ExpectSameOutcome(fast, Outcome(program.ItemByItem(), vars));
   return fast;
 }
 
 TOutcome Evaluate(const std::string& text, double x = 0, double y = 0) {
   TPostfixProgram program;
-  std::string error;
+  TError error;
   ConvertToPostfix(text, error, program);
-  EXPECT_EQ(error, "");
-  EXPECT_NE(program.FastCount, 0);
+  EXPECT_FALSE(error.Failed());
+  EXPECT_NE(program.RegisterSteps(), 0);
   return RunBothWays(program, TExprVariables{.VarX = x, .VarY = y});
 }
 
@@ -70,7 +69,7 @@ void ExpectValues(const std::vector<TCase>& cases) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.text + " at " + std::to_string(c.x) + ", " + std::to_string(c.y));
     const TOutcome o = Evaluate(c.text, c.x, c.y);
-    EXPECT_EQ(o.message, "");
+    EXPECT_EQ(o.error.Code, TErrorCode::None);
     EXPECT_EQ(o.fault, "");
     EXPECT_EQ(std::bit_cast<uint64_t>(o.value), std::bit_cast<uint64_t>(c.expected))
         << o.value << " vs " << c.expected;
@@ -203,12 +202,12 @@ TEST(ExpressionEval, FusedStepsKeepValuesAndFaults) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     TPostfixProgram program;
-    std::string error;
+    TError error;
     ConvertToPostfix(c.text, error, program);
-    EXPECT_EQ(program.FastCount, c.steps);
+    EXPECT_EQ(program.RegisterSteps(), c.steps);
     const TOutcome o = RunBothWays(program, TExprVariables{.VarX = c.x, .VarY = c.y});
     EXPECT_EQ(o.fault, c.fault);
-    EXPECT_EQ(o.message, "");
+    EXPECT_EQ(o.error.Code, TErrorCode::None);
   }
 }
 
@@ -218,29 +217,32 @@ TEST(ExpressionEval, Thresholds) {
   const struct {
     std::string text;
     double x;
-    std::string message;
+    TErrorCode code;
   } cases[] = {
-      {"1/x", tiny, ""},
-      {"1/x", -tiny, ""},
-      {"1/x", below, kMsgDivisionByZero},
-      {"1/x", -below, kMsgDivisionByZero},
-      {"1/x", 1e-16, kMsgDivisionByZero},
-      {"1/x", 0, kMsgDivisionByZero},
-      {"ln(x)", tiny, ""},
-      {"ln(x)", below, kMsgBadLogarithm},
-      {"x^0.5", tiny, ""},
-      {"x^0.5", below, kMsgBadPowerBase},
-      {"arcsin(x)", std::nextafter(1.0, 0.0), ""},
-      {"arcsin(x)", std::nextafter(1.0, 2.0), kMsgBadArcsin},
-      {"arccos(x)", std::nextafter(-1.0, 0.0), ""},
-      {"arccos(x)", std::nextafter(-1.0, -2.0), kMsgBadArccos},
-      {"sqrt(x)", -0.0, ""},
-      {"sqrt(x)", -5e-324, kMsgNegativeRoot},
+      {"1/x", tiny, TErrorCode::None},
+      {"1/x", -tiny, TErrorCode::None},
+      {"x/0.000000000000001", 1, TErrorCode::None},  // a constant divisor, the same bound
+      {"x/(-0.000000000000001)", 1, TErrorCode::None},
+      {"x/0.00000000000000099999", 1, TErrorCode::DivisionByZero},
+      {"1/x", below, TErrorCode::DivisionByZero},
+      {"1/x", -below, TErrorCode::DivisionByZero},
+      {"1/x", 1e-16, TErrorCode::DivisionByZero},
+      {"1/x", 0, TErrorCode::DivisionByZero},
+      {"ln(x)", tiny, TErrorCode::None},
+      {"ln(x)", below, TErrorCode::BadLogarithm},
+      {"x^0.5", tiny, TErrorCode::None},
+      {"x^0.5", below, TErrorCode::BadPowerBase},
+      {"arcsin(x)", std::nextafter(1.0, 0.0), TErrorCode::None},
+      {"arcsin(x)", std::nextafter(1.0, 2.0), TErrorCode::BadArcsin},
+      {"arccos(x)", std::nextafter(-1.0, 0.0), TErrorCode::None},
+      {"arccos(x)", std::nextafter(-1.0, -2.0), TErrorCode::BadArccos},
+      {"sqrt(x)", -0.0, TErrorCode::None},
+      {"sqrt(x)", -5e-324, TErrorCode::NegativeRoot},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text + " at " + std::to_string(c.x));
     const TOutcome o = Evaluate(c.text, c.x);
-    EXPECT_EQ(o.message, c.message);
+    EXPECT_EQ(o.error.Code, c.code);
     EXPECT_EQ(o.fault, "");
     EXPECT_TRUE(std::isfinite(o.value));
   }
@@ -251,45 +253,102 @@ TEST(ExpressionEval, DomainMessagesReturnZero) {
   const struct {
     std::string text;
     double x, y;
-    std::string message;
+    TErrorCode code;
   } cases[] = {
-      {"(-8)^(1/3)", 0, 0, kMsgBadPowerBase},
-      {"0^0.5", 0, 0, kMsgBadPowerBase},
-      {"x^y", -2, 2.5, kMsgBadPowerBase},
-      {"1/0.0000000000000001", 0, 0, kMsgDivisionByZero},
-      {"x/y", 1, 0, kMsgDivisionByZero},
-      {"ln(0)", 0, 0, kMsgBadLogarithm},
-      {"ln(-x)", 1, 0, kMsgBadLogarithm},
-      {"tan(pi/2)", 0, 0, kMsgUndefinedTangent},
-      {"tan(-x/2)", kPi, 0, kMsgUndefinedTangent},
-      {"sqrt(-1)", 0, 0, kMsgNegativeRoot},
-      {"arcsin(1.0000001)", 0, 0, kMsgBadArcsin},
-      {"arcsin(-1.0000001)", 0, 0, kMsgBadArcsin},
-      {"arccos(1.0000001)", 0, 0, kMsgBadArccos},
-      {"fa(2.5)", 0, 0, kMsgBadFactorial},
-      {"fa(-1)", 0, 0, kMsgBadFactorial},
-      {"fa(-x)", 3, 0, kMsgBadFactorial},
+      {"(-8)^(1/3)", 0, 0, TErrorCode::BadPowerBase},
+      {"0^0.5", 0, 0, TErrorCode::BadPowerBase},
+      {"x^y", -2, 2.5, TErrorCode::BadPowerBase},
+      {"1/0.0000000000000001", 0, 0, TErrorCode::DivisionByZero},
+      {"x/y", 1, 0, TErrorCode::DivisionByZero},
+      {"ln(0)", 0, 0, TErrorCode::BadLogarithm},
+      {"ln(-x)", 1, 0, TErrorCode::BadLogarithm},
+      {"tan(pi/2)", 0, 0, TErrorCode::UndefinedTangent},
+      {"tan(-x/2)", kPi, 0, TErrorCode::UndefinedTangent},
+      {"sqrt(-1)", 0, 0, TErrorCode::NegativeRoot},
+      {"arcsin(1.0000001)", 0, 0, TErrorCode::BadArcsin},
+      {"arcsin(-1.0000001)", 0, 0, TErrorCode::BadArcsin},
+      {"arccos(1.0000001)", 0, 0, TErrorCode::BadArccos},
+      {"fa(2.5)", 0, 0, TErrorCode::BadFactorial},
+      {"fa(-1)", 0, 0, TErrorCode::BadFactorial},
+      {"fa(-x)", 3, 0, TErrorCode::BadFactorial},
       // Leftover operands, missing operands, no value.
-      {"2x", 0, 0, kMsgBadEvaluation},
-      {"pi(x)", 0, 0, kMsgBadEvaluation},
-      {"(x)(y)", 0, 0, kMsgBadEvaluation},
-      {"2sin(x)", 0, 0, kMsgBadEvaluation},
-      {"x+", 0, 0, kMsgBadEvaluation},
-      {"/x", 0, 0, kMsgBadEvaluation},
-      {"-x*", 0, 0, kMsgBadEvaluation},
-      {"sin()", 0, 0, kMsgBadEvaluation},
-      {"()", 0, 0, kMsgBadEvaluation},
-      {"(())", 0, 0, kMsgBadEvaluation},
+      {"2x", 0, 0, TErrorCode::BadEvaluation},
+      {"pi(x)", 0, 0, TErrorCode::BadEvaluation},
+      {"(x)(y)", 0, 0, TErrorCode::BadEvaluation},
+      {"2sin(x)", 0, 0, TErrorCode::BadEvaluation},
+      {"x+", 0, 0, TErrorCode::BadEvaluation},
+      {"/x", 0, 0, TErrorCode::BadEvaluation},
+      {"-x*", 0, 0, TErrorCode::BadEvaluation},
+      {"sin()", 0, 0, TErrorCode::BadEvaluation},
+      {"()", 0, 0, TErrorCode::BadEvaluation},
+      {"(())", 0, 0, TErrorCode::BadEvaluation},
       // The first failing operation decides, even in a program with operands left over.
-      {"2x+ln(0)", 0, 0, kMsgBadLogarithm},
-      {"ln(0)+1/0.0000000000000001", 0, 0, kMsgBadLogarithm},
+      {"2x+ln(0)", 0, 0, TErrorCode::BadLogarithm},
+      {"ln(0)+1/0.0000000000000001", 0, 0, TErrorCode::BadLogarithm},
+      // A constant divisor is tested when the register code is made; the refusal
+      // still comes where the division stands.
+      {"sin(x)/0", 1, 0, TErrorCode::DivisionByZero},
+      {"ln(x)/0", 0, 0, TErrorCode::BadLogarithm},
+      {"(x/0)^0.5", 1, 0, TErrorCode::DivisionByZero},
+      {"x/(-0.0000000000000009)", 1, 0, TErrorCode::DivisionByZero},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const TOutcome o = Evaluate(c.text, c.x, c.y);
-    EXPECT_EQ(o.message, c.message);
+    EXPECT_EQ(o.error.Code, c.code);
+    EXPECT_EQ(o.error.Point, (TEvalPoint{c.x, c.y}));
     EXPECT_EQ(o.fault, "");
     EXPECT_EQ(o.value, 0.0);
+  }
+}
+
+// A missing or leftover operand is found while evaluating, but it points at the
+// text: the operator or function that lacks an operand, or the first typed item
+// of the value left over. With no item at all there is only the point.
+TEST(ExpressionEval, OperandErrorsPointAtTheItemConcerned) {
+  const struct {
+    std::string text;
+    std::optional<TTextSpan> span;
+  } cases[] = {
+      {"2x", TTextSpan{1, 1}},      {"(x)(y)", TTextSpan{4, 1}},   {"pi(x)", TTextSpan{3, 1}},
+      {"2sin(x)", TTextSpan{1, 3}}, {"2(x+1)", TTextSpan{2, 1}},   {"2x3", TTextSpan{1, 1}},
+      {"x+", TTextSpan{1, 1}},      {"/x", TTextSpan{0, 1}},       {"-x*", TTextSpan{2, 1}},
+      {"sin()", TTextSpan{0, 3}},   {"x*sqrt()", TTextSpan{1, 1}}, {"(())", std::nullopt},
+      {"()", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TOutcome o = Evaluate(c.text, 1.5, -2);
+    EXPECT_EQ(o.error.Code, TErrorCode::BadEvaluation);
+    EXPECT_EQ(o.error.Span, c.span);
+    EXPECT_EQ(o.error.Point, (TEvalPoint{1.5, -2}));
+  }
+}
+
+// A domain error points at the function or operator that refused its operand,
+// as typed, and carries the point.
+TEST(ExpressionEval, DomainErrorsPointAtTheRefusingOperation) {
+  const struct {
+    std::string text;
+    double x, y;
+    TErrorCode code;
+    TTextSpan span;
+  } cases[] = {
+      {"1+LN(x-1)", 1, 0, TErrorCode::BadLogarithm, {2, 2}},
+      {"x/y", 3, 0, TErrorCode::DivisionByZero, {1, 1}},
+      {"sin(x)/0", 3, 0, TErrorCode::DivisionByZero, {6, 1}},  // a constant divisor
+      {"(-8)^(1/3)", 0, 0, TErrorCode::BadPowerBase, {4, 1}},
+      {"2*sqrt(-x)", 1, 0, TErrorCode::NegativeRoot, {2, 4}},
+      {"fa(x)+fa(y)", 2, 2.5, TErrorCode::BadFactorial, {6, 2}},
+      {"tan(pi/2)", 0, 0, TErrorCode::UndefinedTangent, {0, 3}},
+      {"arcsin(x)*arccos(y)", 0.5, 2, TErrorCode::BadArccos, {10, 6}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TOutcome o = Evaluate(c.text, c.x, c.y);
+    EXPECT_EQ(o.error.Code, c.code);
+    EXPECT_EQ(o.error.Span, c.span);
+    EXPECT_EQ(o.error.Point, (TEvalPoint{c.x, c.y}));
   }
 }
 
@@ -316,6 +375,7 @@ TEST(ExpressionEval, UntestedArithmeticRaisesFloatingPointError) {
       {"x^(-3)", 0, 0, kDivisionByZero},
       {"0.1^(-400)", 0, 0, kDivisionByZero},  // the product underflows to 0 before 1/0
       {"x^(-2000000000)", 0.5, 0, kDivisionByZero},
+      {"exp(1000*x)/0", 1, 0, kOverflow},  // before the refused divisor
       {"2^3000000000", 0, 0, kInvalid},
       {"2^x", 2147483647.5, 0, kInvalid},  // rounds to 2^31, outside the range
       {"2^(-x)", 3e9, 0, kInvalid},
@@ -326,58 +386,65 @@ TEST(ExpressionEval, UntestedArithmeticRaisesFloatingPointError) {
     SCOPED_TRACE(c.text);
     const TOutcome o = Evaluate(c.text, c.x, c.y);
     EXPECT_EQ(o.fault, c.fault);
-    EXPECT_EQ(o.message, "");
+    EXPECT_EQ(o.error.Code, TErrorCode::None);
   }
 }
 
 TEST(ExpressionEval, ConversionFailureOnEntryIsKept) {
   TPostfixProgram program;
-  std::string error;
+  TError error;
   ConvertToPostfix("x", error, program);
-  for (const char* kept : {kMsgBadExpression, kMsgBadNumber}) {
+  for (TErrorCode code : {TErrorCode::BadExpression, TErrorCode::BadNumber}) {
+    const TError kept{code, TTextSpan{2, 3}, std::nullopt};
     error = kept;
     EXPECT_EQ(EvaluatePostfix(program, error, TExprVariables{.VarX = 5}), 0.0);
     EXPECT_EQ(error, kept);
   }
-  // Any other text is the stale message of an earlier point: it is emptied.
-  error = kMsgDivisionByZero;
+  // Any other error is the stale one of an earlier point: it is cleared.
+  error = {TErrorCode::DivisionByZero, TTextSpan{1, 1}, TEvalPoint{1, 2}};
   EXPECT_EQ(EvaluatePostfix(program, error, TExprVariables{.VarX = 5}), 5.0);
-  EXPECT_EQ(error, "");
+  EXPECT_EQ(error, TError{});
 }
 
-// Programs assembled by hand, with no derived code: whatever they hold, the
-// evaluator stays inside the 256 items and its stack.
+// Programs assembled by hand go through the same constructor, which derives
+// register code where it can: whatever they hold, both ways agree and stay
+// inside the 256 items, the stack and the register file.
 TEST(ExpressionEval, ProgramsAssembledByHand) {
   const double inf = std::numeric_limits<double>::infinity();
   auto fill = [](uint8_t code, double value) {
-    TPostfixProgram p;
-    for (TPostfixItem& item : p.Items) item = {code, value};
-    return p;
+    std::vector<TPostfixItem> items(256, TPostfixItem{code, value});
+    return TPostfixProgram(items);
   };
   struct {
     TPostfixProgram program;
-    std::string message, fault;
+    TErrorCode code;
+    std::string fault;
   } cases[] = {
-      {fill('$', 1), kMsgBadEvaluation, ""},  // 256 values and no end marker
-      {fill('X', 0), kMsgBadEvaluation, ""},
-      {fill('+', 0), kMsgBadEvaluation, ""},
-      {fill(kCodeSin, 0), kMsgBadEvaluation, ""},
-      {fill('(', 0), kMsgBadEvaluation, ""},
-      {fill(0, 0), kMsgBadEvaluation, ""},
-      {fill('$', inf), "", kOverflow},
-      {fill('$', std::numeric_limits<double>::quiet_NaN()), "", kInvalid},
+      {fill('$', 1), TErrorCode::BadEvaluation, ""},  // 256 values and no end marker
+      {fill('X', 0), TErrorCode::BadEvaluation, ""},
+      {fill('+', 0), TErrorCode::BadEvaluation, ""},
+      {fill(kCodeSin, 0), TErrorCode::BadEvaluation, ""},
+      {fill('(', 0), TErrorCode::BadEvaluation, ""},
+      {fill(0, 0), TErrorCode::BadEvaluation, ""},
+      {fill('$', inf), TErrorCode::None, kOverflow},
+      {fill('$', std::numeric_limits<double>::quiet_NaN()), TErrorCode::None, kInvalid},
   };
   for (auto& c : cases) {
-    SCOPED_TRACE(c.message + c.fault);
-    const TOutcome o = Outcome(c.program, TExprVariables{});
-    EXPECT_EQ(o.message, c.message);
+    SCOPED_TRACE(MessageText(c.code) + c.fault);
+    const TOutcome o = RunBothWays(c.program, TExprVariables{});
+    EXPECT_EQ(o.error.Code, c.code);
     EXPECT_EQ(o.fault, c.fault);
   }
-  TPostfixProgram p;
-  p.Items[0] = {'$', 2};
-  p.Items[1] = {'Y', 0};
-  p.Items[2] = {'^', 0};
-  EXPECT_EQ(Outcome(p, TExprVariables{.VarY = 10}).value, 1024.0);
+  // The same items as a compiled program: the same register code, the same value.
+  const TPostfixItem items[] = {{'$', 2}, {'Y', 0}, {'^', 0}};
+  const TPostfixProgram byHand(items);
+  TPostfixProgram compiled;
+  TError error;
+  ConvertToPostfix("2^y", error, compiled);
+  EXPECT_NE(byHand.RegisterSteps(), 0);
+  EXPECT_EQ(byHand.RegisterSteps(), compiled.RegisterSteps());
+  EXPECT_EQ(RunBothWays(byHand, TExprVariables{.VarY = 10}).value, 1024.0);
+  EXPECT_EQ(Outcome(compiled, TExprVariables{.VarY = 10}).value, 1024.0);
 }
 
 // 255 values left on the stack need more spill slots than the register code
@@ -386,12 +453,13 @@ TEST(ExpressionEval, ProgramsTooDeepForRegisterCodeRunItemByItem) {
   std::string text;
   for (int i = 0; i < 255; ++i) text += "(x)";
   TPostfixProgram program;
-  std::string error;
+  TError error;
   ConvertToPostfix(text, error, program);
-  ASSERT_EQ(error, "");
-  EXPECT_EQ(program.FastCount, 0);
+  ASSERT_FALSE(error.Failed());
+  EXPECT_EQ(program.RegisterSteps(), 0);
   const TOutcome o = Outcome(program, TExprVariables{.VarX = 1});
-  EXPECT_EQ(o.message, kMsgBadEvaluation);
+  EXPECT_EQ(o.error.Code, TErrorCode::BadEvaluation);
+  EXPECT_EQ(o.error.Span, (TTextSpan{4, 1}));  // the x of the second "(x)"
   EXPECT_EQ(o.value, 0.0);
 }
 
@@ -478,8 +546,8 @@ TEST(ExpressionEval, IntegerPowerOfLargeExponents) {
 }
 
 // Random texts over the language's alphabet and random bytes: every one either
-// fails to compile with one of the two messages, or evaluates, on both paths
-// alike, to a finite value, a message or a FloatingPointError.
+// fails to compile with one of the two codes, at a place inside the text, or
+// evaluates, on both paths alike, to a finite value, a code or a FloatingPointError.
 class ExpressionFuzz : public ::testing::Test {
  protected:
   std::mt19937 rng_{20240607};
@@ -526,16 +594,22 @@ class ExpressionFuzz : public ::testing::Test {
     return s;
   }
 
+  static bool InsideText(const std::optional<TTextSpan>& span, const std::string& text) {
+    return !span || (span->Offset >= 0 && span->Length >= 0 &&
+                     span->Offset + span->Length <= static_cast<int32_t>(text.size()));
+  }
+
   void Check(const std::string& text, int& evaluated) {
     TPostfixProgram program;
-    std::string error;
+    TError error;
     try {
       ConvertToPostfix(text, error, program);
     } catch (const FloatingPointError&) {
       FAIL() << "literals here fit a double: " << text;
     }
-    if (!error.empty()) {
-      EXPECT_TRUE(error == kMsgBadExpression || error == kMsgBadNumber) << text << ": " << error;
+    if (error.Failed()) {
+      EXPECT_TRUE(IsCompileError(error.Code)) << text << ": " << MessageText(error.Code);
+      EXPECT_TRUE(error.Span.has_value() && InsideText(error.Span, text)) << text;
       return;
     }
     ++evaluated;
@@ -545,8 +619,12 @@ class ExpressionFuzz : public ::testing::Test {
                                 .VarY = points[Below(std::size(points))]};
       SCOPED_TRACE(text);
       const TOutcome o = RunBothWays(program, vars);
-      if (!o.message.empty()) {
+      if (o.error.Failed()) {
         EXPECT_EQ(o.value, 0.0);
+        EXPECT_GE(o.error.Code, TErrorCode::BadEvaluation);
+        EXPECT_LE(o.error.Code, TErrorCode::BadPowerBase);
+        EXPECT_EQ(o.error.Point, (TEvalPoint{vars.VarX, vars.VarY}));
+        EXPECT_TRUE(InsideText(o.error.Span, text));
       } else if (o.fault.empty()) {
         EXPECT_TRUE(std::isfinite(o.value)) << o.value;
       } else {

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,46 @@ TEST(ExpressionNormalise, EncodesAcceptedTexts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(NormaliseExpression(c.text), c.encoded);
+    TError error{TErrorCode::BadNumber, TTextSpan{0, 1}, std::nullopt};  // stale, to be cleared
+    const TNormalisedText normalised = NormaliseExpression(c.text, error);
+    EXPECT_EQ(normalised.Encoded, c.encoded);
+    EXPECT_EQ(normalised.Source.size(), normalised.Encoded.size());
+    EXPECT_FALSE(error.Failed());
+  }
+}
+
+// Each encoded byte knows the typed characters it stands for: a function code
+// its whole name, PI both letters; a dropped sign leaves a gap.
+TEST(ExpressionNormalise, EncodedBytesMapBackToTheTypedText) {
+  const struct {
+    std::string text;
+    std::vector<TTextSpan> source;
+  } cases[] = {
+      {"-4*exp(-x^2)", {{0, 1}, {1, 1}, {2, 1}, {3, 3}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}}},
+      {"+x", {{1, 1}}},
+      {"(+pi)", {{0, 1}, {2, 2}, {4, 1}}},
+      {"2,5*arccos(s)", {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 6}, {10, 1}, {11, 1}, {12, 1}}},
+      {"sqrt(x)+sqr(t)+sin(n)",
+       {{0, 4},
+        {4, 1},
+        {5, 1},
+        {6, 1},
+        {7, 1},
+        {8, 3},
+        {11, 1},
+        {12, 1},
+        {13, 1},
+        {14, 1},
+        {15, 3},
+        {18, 1},
+        {19, 1},
+        {20, 1}}},
+      {"t*tan(t)", {{0, 1}, {1, 1}, {2, 3}, {5, 1}, {6, 1}, {7, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TError error;
+    EXPECT_EQ(NormaliseExpression(c.text, error).Source, c.source);
   }
 }
 
@@ -91,7 +131,12 @@ TEST(ExpressionNormalise, RejectsMalformedTexts) {
   };
   for (const std::string& text : rejected) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(NormaliseExpression(text), kMsgBadExpression);
+    TError error;
+    const TNormalisedText normalised = NormaliseExpression(text, error);
+    EXPECT_EQ(error.Code, TErrorCode::BadExpression);
+    EXPECT_EQ(normalised.Encoded, "");
+    ASSERT_TRUE(error.Span.has_value());
+    EXPECT_LE(error.Span->Offset + error.Span->Length, static_cast<int32_t>(text.size()));
   }
 }
 

@@ -1,0 +1,67 @@
+// Every message the program shows, as a code. Errors travel as codes, with the
+// part of the typed text or the point they concern, and become text only where
+// they are shown: MessageText looks the code up in the one table of texts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace tessvane {
+
+enum class TErrorCode : uint8_t {
+  None,
+  // Compiling f: the text is outside the language, a number has two points.
+  BadExpression,
+  BadNumber,
+  // Evaluating f: an operand missing or left over, then the domain errors.
+  BadEvaluation,
+  DivisionByZero,
+  BadLogarithm,
+  UndefinedTangent,
+  NegativeRoot,
+  BadArcsin,
+  BadArccos,
+  BadFactorial,
+  BadPowerBase,
+  // The run refuses limits and counts whose loops would never end or draw too much.
+  RunNeverEndsX,
+  RunNeverEndsY,
+  RunTooManyX,
+  RunTooManyY,
+  // Arithmetic faults that no test catches (FloatingPointError).
+  FloatOverflow,
+  FloatDivisionByZero,
+  FloatInvalidOperation,
+  Count
+};
+
+// The exact text shown for a code (UTF-8); "" for None.
+const char* MessageText(TErrorCode Code);
+
+// The failures of compiling, which the evaluator keeps when it is handed one.
+inline bool IsCompileError(TErrorCode Code) {
+  return Code == TErrorCode::BadExpression || Code == TErrorCode::BadNumber;
+}
+
+// Bytes [Offset, Offset + Length) of the text as the user typed it.
+struct TTextSpan {
+  int32_t Offset = 0, Length = 0;
+  friend bool operator==(const TTextSpan&, const TTextSpan&) = default;
+};
+
+struct TEvalPoint {
+  double X = 0, Y = 0;
+  friend bool operator==(const TEvalPoint&, const TEvalPoint&) = default;
+};
+
+// A compile error has a Span; an evaluation error has the Point and, where it
+// concerns one operator, function or operand of the text, its Span too.
+struct TError {
+  TErrorCode Code = TErrorCode::None;
+  std::optional<TTextSpan> Span;
+  std::optional<TEvalPoint> Point;
+  bool Failed() const { return Code != TErrorCode::None; }
+  friend bool operator==(const TError&, const TError&) = default;
+};
+
+}  // namespace tessvane
