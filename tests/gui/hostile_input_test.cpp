@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "engine/error.h"
 #include "gui/control_panel.h"
 #include "panel_children.h"
 
@@ -206,7 +207,7 @@ void HostileInputTest::TenMegabytePasteIsCutToTheEditsLength() {
   t.Start();
   QCOMPARE(t.panel.LastOutcome(), TRunOutcome::ExpressionError);
   QCOMPARE(answerer.boxes.size(), std::size_t{1});
-  QCOMPARE(answerer.boxes[0].text, QString(tessvane::kMsgBadExpression));
+  QCOMPARE(answerer.boxes[0].text, QString(tessvane::MessageText(tessvane::TErrorCode::BadExpression)));
 }
 
 QTEST_MAIN(HostileInputTest)
