@@ -36,13 +36,13 @@ struct TCountingHost : TRunHost {
     Check(ms == 0);
   }
   void FirstPassEnded() override { ++firstPassEnds; }
-  void ShowError(const std::string& m) override {
+  void ShowError(const TError& e) override {
     ++errors;
-    message = m;
+    message = MessageText(e.Code);
   }
-  void ShowFloatError(const std::string& m) override {
+  void ShowFloatError(const TError& e) override {
     ++floatErrors;
-    message = m;
+    message = MessageText(e.Code);
   }
   int shows = 0, repaints = 0, yields = 0, pauses = 0, firstPassEnds = 0, errors = 0, floatErrors = 0;
   std::string message;
@@ -76,7 +76,7 @@ bool TooLong(const TPanelTexts& texts) {
     const double stepX = GridStep(bounds.BoundX1, bounds.BoundX2, params.SegmX);
     const double stepY = GridStep(bounds.BoundY1, bounds.BoundY2, params.SegmY);
     const TRunPlan plan = PlanRun(bounds, stepX, stepY);
-    if (!plan.Refusal.empty()) return false;
+    if (plan.Refusal != TErrorCode::None) return false;
     return int64_t{plan.SampleColumns} * plan.SampleRows > kMaxCells;
   } catch (const FloatingPointError&) {
     return false;

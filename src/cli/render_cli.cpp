@@ -41,9 +41,9 @@ class TCliHost : public TRunHost {
     if (!firstPassPath_.empty() && !WritePngFile(draw3d_.Image, firstPassPath_, writeError))
       failedWrite = true;
   }
-  void ShowError(const std::string& message) override { std::fprintf(stderr, "%s\n", message.c_str()); }
-  void ShowFloatError(const std::string& message) override {
-    std::fprintf(stderr, "%s\n", ErrorBoxText(message).c_str());
+  void ShowError(const TError& error) override { std::fprintf(stderr, "%s\n", MessageText(error.Code)); }
+  void ShowFloatError(const TError& error) override {
+    std::fprintf(stderr, "%s\n", ErrorBoxText(MessageText(error.Code)).c_str());
   }
 
   bool failedWrite = false;

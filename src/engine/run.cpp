@@ -120,7 +120,7 @@ TRunOutcome TRun::Run(const TPanelTexts& texts) {
     outcome = Body(texts);
   } catch (const FloatingPointError& e) {
     EndFirstPass();
-    host_.ShowFloatError(e.what());
+    host_.ShowFloatError({FloatFaultCode(e.Fault())});
     return TRunOutcome::FloatError;
   }
   EndFirstPass();
@@ -140,14 +140,14 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
   d_.ConvertToPostfix(params_.Rov, error_, program_);
   if (error_.Failed()) {
     EndFirstPass();
-    host_.ShowError(MessageText(error_.Code));
+    host_.ShowError(error_);
     return TRunOutcome::ExpressionError;
   }
 
   const TRunPlan plan = PlanRun(s_, d_.StepX, d_.StepY);
-  if (!plan.Refusal.empty()) {
+  if (plan.Refusal != TErrorCode::None) {
     EndFirstPass();
-    host_.ShowError(plan.Refusal);
+    host_.ShowError({plan.Refusal});
     return TRunOutcome::Refused;
   }
   s_.GridColumns = plan.SampleColumns;
@@ -195,7 +195,7 @@ TRunOutcome TRun::FirstPass() {
     d_.VarX = s_.BoundX1;
     do {
       if (!FlatCorners()) {
-        host_.ShowError(MessageText(error_.Code));
+        host_.ShowError(error_);
         return TRunOutcome::ExpressionError;
       }
       const TCellGeometry g = CellGeometry(d_.Corner1, d_.Corner2, d_.Corner3, d_.Center);
@@ -258,7 +258,7 @@ TRunOutcome TRun::FirstPassFarToNear(int32_t columns, int32_t rows) {
   }
   host_.RepaintImage();
   if (failed) {
-    host_.ShowError(MessageText(error_.Code));
+    host_.ShowError(error_);
     return TRunOutcome::ExpressionError;
   }
   return stopped ? TRunOutcome::Stopped : TRunOutcome::Completed;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/draw3d.h"
+#include "engine/error.h"
 #include "engine/intake.h"
 
 namespace tessvane {
@@ -17,13 +18,15 @@ namespace tessvane {
 class TRunHost {
  public:
   virtual ~TRunHost() = default;
-  virtual void ShowPicture() {}                                   // make the drawing window visible
-  virtual void RepaintImage() {}                                  // Image has new rows
-  virtual bool ProcessMessages() { return true; }                 // yield; false: the program is ending
-  virtual void Pause(int /*milliseconds*/) {}                     // without handling messages
-  virtual void FirstPassEnded() {}                                // normally or through an error
-  virtual void ShowError(const std::string& /*message*/) {}       // the "Error" dialog
-  virtual void ShowFloatError(const std::string& /*message*/) {}  // the application's error box
+  virtual void ShowPicture() {}                    // make the drawing window visible
+  virtual void RepaintImage() {}                   // Image has new rows
+  virtual bool ProcessMessages() { return true; }  // yield; false: the program is ending
+  virtual void Pause(int /*milliseconds*/) {}      // without handling messages
+  virtual void FirstPassEnded() {}                 // normally or through an error
+  // The "Error" dialog: a message of the expression engine or a refusal.
+  virtual void ShowError(const TError& /*error*/) {}
+  // The application's error box: a floating-point fault.
+  virtual void ShowFloatError(const TError& /*error*/) {}
 };
 
 struct TGridCell {

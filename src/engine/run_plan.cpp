@@ -58,7 +58,7 @@ TRunPlan PlanRun(const TBounds& Bounds, double StepX, double StepY) {
   TRunPlan plan;
   bool stalled = false;
   auto refuse = [&](TErrorCode neverEnds, TErrorCode tooMany) {
-    plan.Refusal = MessageText(stalled ? neverEnds : tooMany);
+    plan.Refusal = stalled ? neverEnds : tooMany;
     return plan;
   };
 

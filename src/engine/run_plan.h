@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
+#include "engine/error.h"
 #include "engine/intake.h"
 
 namespace tessvane {
@@ -19,7 +19,7 @@ inline constexpr int32_t kMaxRunCells = 502;
 double GridStep(double Bound1, double Bound2, int32_t Segments);
 
 struct TRunPlan {
-  std::string Refusal;                        // empty when the run may go ahead
+  TErrorCode Refusal = TErrorCode::None;      // None when the run may go ahead
   int32_t FirstColumns = 0, FirstRows = 0;    // cells of the flat pass
   int32_t SampleColumns = 0, SampleRows = 0;  // cells the sampling stores
 };

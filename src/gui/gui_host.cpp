@@ -25,10 +25,13 @@ bool TGuiHost::ProcessMessages() {
 
 void TGuiHost::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 
-void TGuiHost::ShowError(const std::string& message) {
-  QMessageBox box(QMessageBox::Critical, "Error", QString::fromStdString(message), QMessageBox::Ok, &panel_);
+void TGuiHost::ShowError(const tessvane::TError& error) {
+  QMessageBox box(QMessageBox::Critical, "Error", QString::fromUtf8(tessvane::MessageText(error.Code)),
+                  QMessageBox::Ok, &panel_);
   box.setObjectName("ErrorDialog");
   box.exec();
 }
 
-void TGuiHost::ShowFloatError(const std::string& message) { ShowApplicationError(&panel_, message); }
+void TGuiHost::ShowFloatError(const tessvane::TError& error) {
+  ShowApplicationError(&panel_, tessvane::MessageText(error.Code));
+}

@@ -14,8 +14,8 @@ class TGuiHost : public tessvane::TRunHost {
   void RepaintImage() override;
   bool ProcessMessages() override;
   void Pause(int milliseconds) override;
-  void ShowError(const std::string& message) override;
-  void ShowFloatError(const std::string& message) override;
+  void ShowError(const tessvane::TError& error) override;
+  void ShowFloatError(const tessvane::TError& error) override;
 
  private:
   TControl_Panel& panel_;

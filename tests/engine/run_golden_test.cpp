@@ -25,8 +25,8 @@ uint64_t PictureHash(const TBitmap24& b) {
 
 struct THashHost : TRunHost {
   void FirstPassEnded() override { firstPass = PictureHash(draw3d->Image); }
-  void ShowError(const std::string& m) override { message += m; }
-  void ShowFloatError(const std::string& m) override { message += m; }
+  void ShowError(const TError& e) override { message += MessageText(e.Code); }
+  void ShowFloatError(const TError& e) override { message += MessageText(e.Code); }
   const TDraw3D* draw3d = nullptr;
   uint64_t firstPass = 0;
   std::string message;

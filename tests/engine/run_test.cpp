@@ -23,8 +23,8 @@ struct TRecordingHost : TRunHost {
     ++firstPassEnds;
     if (draw3d) firstPassCentre = draw3d->GetImagePixel({269, 192});
   }
-  void ShowError(const std::string& m) override { errors.push_back(m); }
-  void ShowFloatError(const std::string& m) override { floatErrors.push_back(m); }
+  void ShowError(const TError& e) override { errors.push_back(MessageText(e.Code)); }
+  void ShowFloatError(const TError& e) override { floatErrors.push_back(MessageText(e.Code)); }
 
   const TDraw3D* draw3d = nullptr;
   std::vector<std::string> events, errors, floatErrors;
@@ -103,7 +103,7 @@ TEST(RunPlan, CountsCellsOfBothPasses) {
     SCOPED_TRACE(testing::Message() << c.x1 << ".." << c.x2 << " / " << c.segmX);
     const TBounds b{c.x1, c.x2, c.y1, c.y2};
     const TRunPlan plan = PlanRun(b, GridStep(c.x1, c.x2, c.segmX), GridStep(c.y1, c.y2, c.segmY));
-    EXPECT_EQ(plan.Refusal, "");
+    EXPECT_EQ(plan.Refusal, TErrorCode::None);
     EXPECT_EQ(plan.FirstColumns, c.firstCols);
     EXPECT_EQ(plan.FirstRows, c.firstRows);
     EXPECT_EQ(plan.SampleColumns, c.sampleCols);
@@ -171,12 +171,9 @@ TEST_F(RenderRunTest, FloatingPointFaultsEndTheRunAfterClearing) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"SegmX", "0", "Floating point division by zero"},
-      {"Alfa", "0", "Floating point division by zero"},
-      {"Rov", "exp(1000)", "Floating point overflow"},
-      {"BoundX1", "1e40", "Floating point overflow"},
-      {"Alfa", "1e-300", "Floating point overflow"},
-      {"Beta", "1e-300", "Floating point overflow"},
+      {"SegmX", "0", "Floating point division by zero"}, {"Alfa", "0", "Floating point division by zero"},
+      {"Rov", "exp(1000)", "Floating point overflow"},   {"BoundX1", "1e40", "Floating point overflow"},
+      {"Alfa", "1e-300", "Floating point overflow"},     {"Beta", "1e-300", "Floating point overflow"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
