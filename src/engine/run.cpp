@@ -1,6 +1,7 @@
 #include "engine/run.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/fp_error.h"
@@ -89,7 +90,7 @@ class TRun {
   TRunOutcome Sample();
   void DrawShaded();
   void DrawShadedCell(int32_t i, int32_t j);
-  TColorRGB CornerShade(int32_t i, int32_t j, bool front);
+  TColorRGB CornerShade(std::size_t place, bool front);  // place: in the grid's store
   double Evaluate() { return d_.EvaluatePostfix(program_, errorText_); }
   void EndFirstPass() {
     if (!firstPassEnded_) host_.FirstPassEnded();
@@ -150,9 +151,7 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
     host_.ShowError(plan.Refusal);
     return TRunOutcome::Refused;
   }
-  s_.GridColumns = plan.SampleColumns;
-  s_.GridRows = plan.SampleRows;
-  s_.Grid.resize(static_cast<std::size_t>(plan.SampleColumns) * static_cast<std::size_t>(plan.SampleRows));
+  s_.Grid.Resize(plan.SampleColumns, plan.SampleRows);
 
   const TRunOutcome first =
       options_.FarToNear ? FirstPassFarToNear(plan.FirstColumns, plan.FirstRows) : FirstPass();
@@ -273,7 +272,7 @@ TRunOutcome TRun::Sample() {
     d_.VarX = s_.BoundX1;
     i = 0;
     do {
-      TGridCell& cell = s_.Cell(i, j);
+      TGridCell& cell = s_.Grid.Cell(i, j);
       // Evaluation messages are not examined here: the returned value is the height.
       cell.Corner1 = {d_.VarX, d_.VarY, Evaluate()};
       d_.VarX = d_.VarX + d_.StepX;
@@ -300,14 +299,15 @@ TRunOutcome TRun::Sample() {
 }
 
 void TRun::DrawShadedCell(int32_t i, int32_t j) {
-  const TGridCell& cell = s_.Cell(i, j);
+  const std::array<std::size_t, 4> at = s_.Grid.CornerCells(i, j);
+  const TGridCell& cell = s_.Grid.At(at[0]);
   const bool front = cell.Facing > 0;
   d_.FaceColor = front ? kFrontColor : kBackColor;
   // Each corner takes the normal of the cell that begins there, on this cell's base colour.
-  const TColorRGB c1 = CornerShade(i, j, front);
-  const TColorRGB c2 = CornerShade(i + 1, j, front);
-  const TColorRGB c3 = CornerShade(i + 1, j + 1, front);
-  const TColorRGB c4 = CornerShade(i, j + 1, front);
+  const TColorRGB c1 = CornerShade(at[0], front);
+  const TColorRGB c2 = CornerShade(at[1], front);
+  const TColorRGB c3 = CornerShade(at[2], front);
+  const TColorRGB c4 = CornerShade(at[3], front);
   d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c1, c2, c3);
   d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c3, c4, c1);
 }
@@ -315,10 +315,10 @@ void TRun::DrawShadedCell(int32_t i, int32_t j) {
 // Shade is a function of the normal, the side and the light alone, so a
 // remembered result is the one it would give again; a fault comes at the
 // first use, where it came before.
-TColorRGB TRun::CornerShade(int32_t i, int32_t j, bool front) {
-  TShadeMemo& memo = shadeMemo_[static_cast<std::size_t>(&s_.Cell(i, j) - s_.Grid.data())];
+TColorRGB TRun::CornerShade(std::size_t place, bool front) {
+  TShadeMemo& memo = shadeMemo_[place];
   if (!memo.Known[front]) {
-    memo.Color[front] = Shade(front ? kFrontColor : kBackColor, front, s_.Cell(i, j).Normal, d_.Light);
+    memo.Color[front] = Shade(front ? kFrontColor : kBackColor, front, s_.Grid.At(place).Normal, d_.Light);
     memo.Known[front] = true;
   }
   return memo.Color[front];
@@ -326,7 +326,7 @@ TColorRGB TRun::CornerShade(int32_t i, int32_t j, bool front) {
 
 void TRun::DrawShaded() {
   if (nY_ < 1) return;
-  shadeMemo_.assign(s_.Grid.size(), TShadeMemo{});
+  shadeMemo_.assign(s_.Grid.Size(), TShadeMemo{});
   if (!options_.FarToNear) {
     for (int32_t j = 0; j < nY_; ++j) {
       for (int32_t i = 0; i < nX_; ++i) DrawShadedCell(i, j);
@@ -338,7 +338,7 @@ void TRun::DrawShaded() {
   s_.DrawOrder.reserve(static_cast<std::size_t>(nX_) * static_cast<std::size_t>(nY_));
   for (int32_t j = 0; j < nY_; ++j)
     for (int32_t i = 0; i < nX_; ++i)
-      s_.DrawOrder.emplace_back(EyeDistance2(s_.Cell(i, j), d_.Center), i * nY_ + j);
+      s_.DrawOrder.emplace_back(EyeDistance2(s_.Grid.Cell(i, j), d_.Center), i * nY_ + j);
   SortFarToNear(s_.DrawOrder);
   for (std::size_t k = 0; k < s_.DrawOrder.size(); ++k) {
     DrawShadedCell(s_.DrawOrder[k].second / nY_, s_.DrawOrder[k].second % nY_);

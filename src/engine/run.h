@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/cell_grid.h"
 #include "engine/draw3d.h"
 #include "engine/intake.h"
 
@@ -26,17 +27,9 @@ class TRunHost {
   virtual void ShowFloatError(const std::string& /*message*/) {}  // the application's error box
 };
 
-struct TGridCell {
-  TPoint3D Corner1, Corner2, Corner3, Corner4;
-  double Facing = 0;
-  TPoint3D Normal;
-};
-
 // The unit's state kept between runs: the sampling rectangle and the grid.
 struct TRunState : TBounds {
-  std::vector<TGridCell> Grid;  // GridColumns x GridRows, column-major like Grid[i][j]
-  int32_t GridColumns = 0, GridRows = 0;
-  TGridCell& Cell(int32_t i, int32_t j) { return Grid[static_cast<std::size_t>(i) * GridRows + j]; }
+  TCellGrid Grid;  // written by the sampling, read by the shaded pass
   // Work space of far-to-near drawing, sized once per run.
   std::vector<TGridCell> FlatCells;
   std::vector<TColorRGB> FlatColors;
