@@ -2,70 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "engine/fp_error.h"
 #include "engine/run_plan.h"
+#include "engine/shading.h"
 
 namespace tessvane {
 
 namespace {
-
-constexpr TColorRGB kBackground{255, 255, 230};
-constexpr TColorRGB kFrontColor{143, 235, 255};
-constexpr TColorRGB kBackColor{255, 188, 112};
-
-TPoint3D CheckedPoint(TPoint3D p) {
-  CheckedFinite(p.x);
-  CheckedFinite(p.y);
-  CheckedFinite(p.z);
-  return p;
-}
-
-// CosAngle, but a length or product beyond the double range is the overflow the
-// hardware would have trapped rather than a silent NaN.
-double CheckedCosAngle(TPoint3D A, TPoint3D B) {
-  const double la = CheckedFinite(VecLength(A));
-  const double lb = CheckedFinite(VecLength(B));
-  const double dot = CheckedFinite(Dot(A, B));
-  // CosAngle(A, B), from the lengths and product already at hand.
-  if (la < 1e-25 || lb < 1e-25) return 0;
-  return CheckedFinite(dot / la / lb);
-}
-
-// Base colour dimmed by the light on the side the eye sees, black otherwise.
-// The product is formed at extended precision, where it is exact, before truncation.
-TColorRGB Shade(TColorRGB base, bool front, TPoint3D normal, TPoint3D light) {
-  const double lit = CheckedCosAngle(normal, light);
-  if (!((front && lit > 0) || (!front && lit < 0))) return {0, 0, 0};
-  const long double f = std::fabs(static_cast<long double>(lit));
-  // The product lies in 0 .. 255 and a little, so the conversion truncates it as trunc would.
-  auto channel = [f](uint8_t c) { return static_cast<uint8_t>(static_cast<int32_t>(c * f)); };
-  return {channel(base.r), channel(base.g), channel(base.b)};
-}
-
-// The corner of a cell and its normal as both passes build them.
-struct TCellGeometry {
-  TPoint3D Normal;
-  double Facing;
-};
-
-TCellGeometry CellGeometry(TPoint3D c1, TPoint3D c2, TPoint3D c3, TPoint3D center) {
-  const TPoint3D a = CheckedPoint(VecDiff(c2, c3));
-  const TPoint3D b = CheckedPoint(VecDiff(c2, c1));
-  const TPoint3D n = CheckedPoint(Cross(a, b));
-  const TPoint3D toEye = CheckedPoint(VecDiff(c2, center));
-  return {n, CheckedCosAngle(toEye, n)};
-}
-
-// Squared distance from the eye to the centre of a cell's four corners.
-double EyeDistance2(const TGridCell& c, TPoint3D eye) {
-  const TPoint3D centre{(c.Corner1.x + c.Corner2.x + c.Corner3.x + c.Corner4.x) / 4,
-                        (c.Corner1.y + c.Corner2.y + c.Corner3.y + c.Corner4.y) / 4,
-                        (c.Corner1.z + c.Corner2.z + c.Corner3.z + c.Corner4.z) / 4};
-  const TPoint3D d = VecDiff(centre, eye);
-  return Dot(d, d);
-}
 
 // Farthest first; cells at the same distance keep their grid order.
 void SortFarToNear(std::vector<std::pair<double, int32_t>>& order) {
