@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/cell_walk.h"
 #include "engine/fp_error.h"
 #include "engine/run_plan.h"
 #include "engine/shading.h"
@@ -10,12 +11,6 @@
 namespace tessvane {
 
 namespace {
-
-// Farthest first; cells at the same distance keep their grid order.
-void SortFarToNear(std::vector<std::pair<double, int32_t>>& order) {
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-}
 
 class TRun {
  public:
@@ -26,15 +21,17 @@ class TRun {
 
  private:
   TRunOutcome Body(const TPanelTexts& texts);
-  TRunOutcome FirstPass();
-  TRunOutcome FirstPassFarToNear(int32_t columns, int32_t rows);
-  bool FlatCorner(TPoint3D& corner);
-  bool FlatCorners();
+  TRunOutcome FirstPass(int32_t columns, int32_t rows);
+  template <bool kStopAtError>
+  bool LiftCell(const TCellCorners& at, TGridCell& cell);
   void DrawFlatCell(const TGridCell& cell, TColorRGB color);
+  void DrawFlatFarToNear(int32_t rows, int32_t columns);
   TRunOutcome Sample();
   void DrawShaded();
   void DrawShadedCell(int32_t i, int32_t j);
   TColorRGB CornerShade(std::size_t place, bool front);  // place: in the grid's store
+  template <typename TDrawCell>
+  void DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell);
   double Evaluate() { return d_.EvaluatePostfix(program_, errorText_); }
   void EndFirstPass() {
     if (!firstPassEnded_) host_.FirstPassEnded();
@@ -49,7 +46,7 @@ class TRun {
   TPostfixProgram program_;
   std::string errorText_;
   bool firstPassEnded_ = false;
-  int32_t nX_ = 0, nY_ = 0;
+  int32_t nX_ = 0, nY_ = 0;  // columns and rows the shaded pass draws
   // The shade of each grid cell's normal on either side, worked out on first
   // use: the shaded pass asks for most of them four times.
   struct TShadeMemo {
@@ -97,9 +94,7 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
   }
   s_.Grid.Resize(plan.SampleColumns, plan.SampleRows);
 
-  const TRunOutcome first =
-      options_.FarToNear ? FirstPassFarToNear(plan.FirstColumns, plan.FirstRows) : FirstPass();
-  if (first != TRunOutcome::Completed) return first;
+  if (TRunOutcome o = FirstPass(plan.FirstColumns, plan.FirstRows); o != TRunOutcome::Completed) return o;
   EndFirstPass();
   host_.Pause(options_.PauseMilliseconds);
   if (TRunOutcome o = Sample(); o != TRunOutcome::Completed) return o;
@@ -107,24 +102,22 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
   return TRunOutcome::Completed;
 }
 
-// One corner of a flat cell at the current VarX, VarY; false when f fails there.
-bool TRun::FlatCorner(TPoint3D& corner) {
-  const double z = Evaluate();
-  if (!errorText_.empty()) return false;
-  corner = {d_.VarX, d_.VarY, z};
+// The cell over `at` with f's heights at its corners, taken in corner order. With
+// kStopAtError, false at the first corner where f fails, VarX and VarY left there.
+template <bool kStopAtError>
+bool TRun::LiftCell(const TCellCorners& at, TGridCell& cell) {
+  auto lift = [&](int k, TPoint3D& corner) {
+    d_.VarX = at.X[k];
+    d_.VarY = at.Y[k];
+    corner = {at.X[k], at.Y[k], Evaluate()};
+    return !kStopAtError || errorText_.empty();
+  };
+  if (!(lift(0, cell.Corner1) && lift(1, cell.Corner2) && lift(2, cell.Corner3) && lift(3, cell.Corner4)))
+    return false;
+  const TCellGeometry g = CellGeometry(cell.Corner1, cell.Corner2, cell.Corner3, d_.Center);
+  cell.Normal = g.Normal;
+  cell.Facing = g.Facing;
   return true;
-}
-
-// The four corners of the flat cell at VarX, VarY, walking the coordinates round
-// the cell; false at the first corner where f fails.
-bool TRun::FlatCorners() {
-  if (!FlatCorner(d_.Corner1)) return false;
-  d_.VarX = d_.VarX + d_.StepX;
-  if (!FlatCorner(d_.Corner2)) return false;
-  d_.VarY = d_.VarY + d_.StepY;
-  if (!FlatCorner(d_.Corner3)) return false;
-  d_.VarX = d_.VarX - d_.StepX;
-  return FlatCorner(d_.Corner4);
 }
 
 void TRun::DrawFlatCell(const TGridCell& cell, TColorRGB color) {
@@ -132,74 +125,41 @@ void TRun::DrawFlatCell(const TGridCell& cell, TColorRGB color) {
   d_.DrawTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, color);
 }
 
-TRunOutcome TRun::FirstPass() {
-  d_.VarY = s_.BoundY1;
-  do {
-    d_.VarX = s_.BoundX1;
-    do {
-      if (!FlatCorners()) {
-        host_.ShowError(errorText_);
-        return TRunOutcome::ExpressionError;
-      }
-      const TCellGeometry g = CellGeometry(d_.Corner1, d_.Corner2, d_.Corner3, d_.Center);
-      const bool front = g.Facing > 0;
-      d_.FaceColor = Shade(front ? kFrontColor : kBackColor, front, g.Normal, d_.Light);
-      DrawFlatCell({d_.Corner1, d_.Corner2, d_.Corner3, d_.Corner4, 0, {}}, d_.FaceColor);
-      d_.VarY = d_.VarY - d_.StepY;
-      d_.VarX = d_.VarX + d_.StepX;
-    } while (d_.VarX <= s_.BoundX2);
-    d_.VarY = d_.VarY + d_.StepY;
-    host_.RepaintImage();
-    if (!host_.ProcessMessages()) return TRunOutcome::Stopped;
-  } while (d_.VarY <= s_.BoundY2);
-  return TRunOutcome::Completed;
-}
-
-// The flat pass with the same cells, colours, yields and messages, but drawn
-// after all cells are known, farthest first; a failing cell ends the sampling
-// and the cells before it are drawn before the message.
-TRunOutcome TRun::FirstPassFarToNear(int32_t columns, int32_t rows) {
-  const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
-  s_.FlatCells.clear();
-  s_.FlatColors.clear();
-  s_.FlatCells.reserve(cells);
-  s_.FlatColors.reserve(cells);
-  s_.DrawOrder.reserve(cells);
+// Every cell in one colour. In grid order each cell is drawn as soon as it is
+// known, so a fault ends the run with exactly the cells before it drawn; far to
+// near they are drawn once all are known, also the ones before a failing cell.
+TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
+  const bool later = options_.FarToNear;
+  if (later) {
+    const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    s_.FlatCells.clear();
+    s_.FlatColors.clear();
+    s_.FlatCells.reserve(cells);
+    s_.FlatColors.reserve(cells);
+  }
+  TCellWalk walk(s_, d_.StepX, d_.StepY, TColumnBound::UpperLimit);
   bool failed = false, stopped = false;
-  d_.VarY = s_.BoundY1;
+  TGridCell cell;
   do {
-    d_.VarX = s_.BoundX1;
     do {
-      if (!FlatCorners()) {
+      if (!LiftCell<true>(walk.Corners(), cell)) {
         failed = true;
         break;
       }
-      const TCellGeometry g = CellGeometry(d_.Corner1, d_.Corner2, d_.Corner3, d_.Center);
-      const bool front = g.Facing > 0;
-      d_.FaceColor = Shade(front ? kFrontColor : kBackColor, front, g.Normal, d_.Light);
-      s_.FlatCells.push_back({d_.Corner1, d_.Corner2, d_.Corner3, d_.Corner4, g.Facing, g.Normal});
-      s_.FlatColors.push_back(d_.FaceColor);
-      d_.VarY = d_.VarY - d_.StepY;
-      d_.VarX = d_.VarX + d_.StepX;
-    } while (d_.VarX <= s_.BoundX2);
+      const TColorRGB color = FlatColor(cell, d_.Light);
+      if (!later) {
+        DrawFlatCell(cell, color);
+        continue;
+      }
+      s_.FlatCells.push_back(cell);
+      s_.FlatColors.push_back(color);
+    } while (walk.NextCell());
     if (failed) break;
-    d_.VarY = d_.VarY + d_.StepY;
-    if (!host_.ProcessMessages()) {
-      stopped = true;
-      break;
-    }
-  } while (d_.VarY <= s_.BoundY2);
+    if (!later) host_.RepaintImage();
+    stopped = !host_.ProcessMessages();
+  } while (!stopped && walk.NextRow());
 
-  s_.DrawOrder.clear();
-  for (std::size_t k = 0; k < s_.FlatCells.size(); ++k)
-    s_.DrawOrder.emplace_back(EyeDistance2(s_.FlatCells[k], d_.Center), static_cast<int32_t>(k));
-  SortFarToNear(s_.DrawOrder);
-  for (std::size_t k = 0; k < s_.DrawOrder.size(); ++k) {
-    const int32_t cell = s_.DrawOrder[k].second;
-    DrawFlatCell(s_.FlatCells[cell], s_.FlatColors[cell]);
-    if ((k + 1) % static_cast<std::size_t>(columns) == 0) host_.RepaintImage();
-  }
-  host_.RepaintImage();
+  if (later) DrawFlatFarToNear(rows, columns);
   if (failed) {
     host_.ShowError(errorText_);
     return TRunOutcome::ExpressionError;
@@ -207,38 +167,27 @@ TRunOutcome TRun::FirstPassFarToNear(int32_t columns, int32_t rows) {
   return stopped ? TRunOutcome::Stopped : TRunOutcome::Completed;
 }
 
+void TRun::DrawFlatFarToNear(int32_t rows, int32_t columns) {
+  s_.DrawOrder.clear();
+  s_.DrawOrder.reserve(s_.FlatCells.size());
+  for (std::size_t k = 0; k < s_.FlatCells.size(); ++k)
+    s_.DrawOrder.push_back({EyeDistance2(s_.FlatCells[k], d_.Center), static_cast<int32_t>(k)});
+  DrawInOrder(rows, columns, [this](int32_t k) { DrawFlatCell(s_.FlatCells[k], s_.FlatColors[k]); });
+}
+
+// Evaluation messages are not looked at here: whatever f returns is the height.
 TRunOutcome TRun::Sample() {
-  // The column bound is one step beyond BoundX2, kept at extended precision.
-  const long double columnBound = static_cast<long double>(s_.BoundX2) + d_.StepX;
-  int32_t i = 0, j = 0;
-  d_.VarY = s_.BoundY1;
+  TCellWalk walk(s_, d_.StepX, d_.StepY, TColumnBound::OneStepBeyond);
   do {
-    d_.VarX = s_.BoundX1;
-    i = 0;
     do {
-      TGridCell& cell = s_.Grid.Cell(i, j);
-      // Evaluation messages are not examined here: the returned value is the height.
-      cell.Corner1 = {d_.VarX, d_.VarY, Evaluate()};
-      d_.VarX = d_.VarX + d_.StepX;
-      cell.Corner2 = {d_.VarX, d_.VarY, Evaluate()};
-      d_.VarY = d_.VarY + d_.StepY;
-      cell.Corner3 = {d_.VarX, d_.VarY, Evaluate()};
-      d_.VarX = d_.VarX - d_.StepX;
-      cell.Corner4 = {d_.VarX, d_.VarY, Evaluate()};
-      const TCellGeometry g = CellGeometry(cell.Corner1, cell.Corner2, cell.Corner3, d_.Center);
-      cell.Normal = g.Normal;
-      cell.Facing = g.Facing;
-      d_.VarY = d_.VarY - d_.StepY;
-      d_.VarX = d_.VarX + d_.StepX;
-      ++i;
-    } while (d_.VarX <= columnBound);
-    d_.VarY = d_.VarY + d_.StepY;
-    ++j;
+      LiftCell<false>(walk.Corners(), s_.Grid.Cell(walk.Column(), walk.Row()));
+    } while (walk.NextCell());
     host_.RepaintImage();
     if (!host_.ProcessMessages()) return TRunOutcome::Stopped;
-  } while (d_.VarY <= s_.BoundY2);
-  nX_ = i - 1;
-  nY_ = j - 1;
+  } while (walk.NextRow());
+  // The last column and row sampled serve only as the neighbours' corner colours.
+  nX_ = walk.Column() - 1;
+  nY_ = walk.Row() - 1;
   return TRunOutcome::Completed;
 }
 
@@ -246,7 +195,6 @@ void TRun::DrawShadedCell(int32_t i, int32_t j) {
   const std::array<std::size_t, 4> at = s_.Grid.CornerCells(i, j);
   const TGridCell& cell = s_.Grid.At(at[0]);
   const bool front = cell.Facing > 0;
-  d_.FaceColor = front ? kFrontColor : kBackColor;
   // Each corner takes the normal of the cell that begins there, on this cell's base colour.
   const TColorRGB c1 = CornerShade(at[0], front);
   const TColorRGB c2 = CornerShade(at[1], front);
@@ -262,7 +210,7 @@ void TRun::DrawShadedCell(int32_t i, int32_t j) {
 TColorRGB TRun::CornerShade(std::size_t place, bool front) {
   TShadeMemo& memo = shadeMemo_[place];
   if (!memo.Known[front]) {
-    memo.Color[front] = Shade(front ? kFrontColor : kBackColor, front, s_.Grid.At(place).Normal, d_.Light);
+    memo.Color[front] = Shade(BaseColor(front), front, s_.Grid.At(place).Normal, d_.Light);
     memo.Known[front] = true;
   }
   return memo.Color[front];
@@ -271,22 +219,37 @@ TColorRGB TRun::CornerShade(std::size_t place, bool front) {
 void TRun::DrawShaded() {
   if (nY_ < 1) return;
   shadeMemo_.assign(s_.Grid.Size(), TShadeMemo{});
+  if (options_.FarToNear) {
+    s_.DrawOrder.clear();
+    s_.DrawOrder.reserve(static_cast<std::size_t>(nX_) * static_cast<std::size_t>(nY_));
+    for (int32_t j = 0; j < nY_; ++j)
+      for (int32_t i = 0; i < nX_; ++i)
+        s_.DrawOrder.push_back({EyeDistance2(s_.Grid.Cell(i, j), d_.Center), j * nX_ + i});
+  }
+  DrawInOrder(nY_, nX_, [this](int32_t k) { DrawShadedCell(k % nX_, k / nX_); });
+}
+
+// Draws a pass's cells through DrawCell(k), k numbering them row by row in grid
+// order, and repaints after every row. In grid order that is `rows` rows of
+// `columns` cells, and a row without cells still repaints. Far to near, the cells
+// of DrawOrder go farthest first (a stable sort: equal distances keep grid order),
+// with a repaint after every `columns` of them and once more at the end, for a
+// partial last row.
+template <typename TDrawCell>
+void TRun::DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell) {
   if (!options_.FarToNear) {
-    for (int32_t j = 0; j < nY_; ++j) {
-      for (int32_t i = 0; i < nX_; ++i) DrawShadedCell(i, j);
+    for (int32_t r = 0, k = 0; r < rows; ++r) {
+      for (int32_t c = 0; c < columns; ++c) drawCell(k++);
       host_.RepaintImage();
     }
     return;
   }
-  s_.DrawOrder.clear();
-  s_.DrawOrder.reserve(static_cast<std::size_t>(nX_) * static_cast<std::size_t>(nY_));
-  for (int32_t j = 0; j < nY_; ++j)
-    for (int32_t i = 0; i < nX_; ++i)
-      s_.DrawOrder.emplace_back(EyeDistance2(s_.Grid.Cell(i, j), d_.Center), i * nY_ + j);
-  SortFarToNear(s_.DrawOrder);
-  for (std::size_t k = 0; k < s_.DrawOrder.size(); ++k) {
-    DrawShadedCell(s_.DrawOrder[k].second / nY_, s_.DrawOrder[k].second % nY_);
-    if ((k + 1) % static_cast<std::size_t>(nX_) == 0) host_.RepaintImage();
+  std::vector<TDrawItem>& order = s_.DrawOrder;
+  std::stable_sort(order.begin(), order.end(),
+                   [](const TDrawItem& a, const TDrawItem& b) { return a.Distance > b.Distance; });
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    drawCell(order[k].Cell);
+    if ((k + 1) % static_cast<std::size_t>(columns) == 0) host_.RepaintImage();
   }
   host_.RepaintImage();
 }

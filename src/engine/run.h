@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/cell_grid.h"
@@ -27,13 +26,19 @@ class TRunHost {
   virtual void ShowFloatError(const std::string& /*message*/) {}  // the application's error box
 };
 
+// A cell to draw and its squared distance from the eye, which orders far-to-near drawing.
+struct TDrawItem {
+  double Distance = 0;
+  int32_t Cell = 0;
+};
+
 // The unit's state kept between runs: the sampling rectangle and the grid.
 struct TRunState : TBounds {
   TCellGrid Grid;  // written by the sampling, read by the shaded pass
-  // Work space of far-to-near drawing, sized once per run.
+  // Work space of drawing in an order, sized once per run.
   std::vector<TGridCell> FlatCells;
   std::vector<TColorRGB> FlatColors;
-  std::vector<std::pair<double, int32_t>> DrawOrder;
+  std::vector<TDrawItem> DrawOrder;
 };
 
 struct TRunOptions {

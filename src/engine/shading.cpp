@@ -49,6 +49,11 @@ TColorRGB Shade(TColorRGB Base, bool Front, TPoint3D Normal, TPoint3D Light) {
   return {channel(Base.r), channel(Base.g), channel(Base.b)};
 }
 
+TColorRGB FlatColor(const TGridCell& Cell, TPoint3D Light) {
+  const bool front = Cell.Facing > 0;
+  return Shade(BaseColor(front), front, Cell.Normal, Light);
+}
+
 double EyeDistance2(const TGridCell& Cell, TPoint3D Eye) {
   const TPoint3D centre{(Cell.Corner1.x + Cell.Corner2.x + Cell.Corner3.x + Cell.Corner4.x) / 4,
                         (Cell.Corner1.y + Cell.Corner2.y + Cell.Corner3.y + Cell.Corner4.y) / 4,

@@ -29,6 +29,9 @@ TCellGeometry CellGeometry(TPoint3D C1, TPoint3D C2, TPoint3D C3, TPoint3D Eye);
 // the eye sees (Front: the side Normal points to); black otherwise, also for cos 0.
 TColorRGB Shade(TColorRGB Base, bool Front, TPoint3D Normal, TPoint3D Light);
 
+// The one colour of a flat cell: the base colour of the side seen, shaded by its own normal.
+TColorRGB FlatColor(const TGridCell& Cell, TPoint3D Light);
+
 // Squared distance from the eye to the centre of a cell's four corners.
 double EyeDistance2(const TGridCell& Cell, TPoint3D Eye);
 
