@@ -24,7 +24,7 @@ void RunWith(benchmark::State& state, TPanelTexts texts, bool farToNear = false)
       return;
     }
   }
-  const double cells = static_cast<double>(runState.GridColumns) * runState.GridRows;
+  const double cells = static_cast<double>(runState.Grid.Columns()) * runState.Grid.Rows();
   state.counters["cells"] = cells;
   state.counters["ns_per_cell"] =
       benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

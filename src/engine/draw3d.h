@@ -28,11 +28,9 @@ class TDraw3D : public TRaster, public TView, public TExprVariables {
     return tessvane::EvaluatePostfix(Program, Error, *this);
   }
 
-  TColorRGB FaceColor;
   double AlfaLight = 0, BetaLight = 0;
   TPoint3D Light;
   double D = 0;
-  TPoint3D Corner1, Corner2, Corner3, Corner4;
   double X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
   double StepX = 0, StepY = 0;
 };

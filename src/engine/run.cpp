@@ -1,76 +1,16 @@
 #include "engine/run.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 
+#include "engine/cell_walk.h"
 #include "engine/fp_error.h"
 #include "engine/run_plan.h"
+#include "engine/shading.h"
 
 namespace tessvane {
 
 namespace {
-
-constexpr TColorRGB kBackground{255, 255, 230};
-constexpr TColorRGB kFrontColor{143, 235, 255};
-constexpr TColorRGB kBackColor{255, 188, 112};
-
-TPoint3D CheckedPoint(TPoint3D p) {
-  CheckedFinite(p.x);
-  CheckedFinite(p.y);
-  CheckedFinite(p.z);
-  return p;
-}
-
-// CosAngle, but a length or product beyond the double range is the overflow the
-// hardware would have trapped rather than a silent NaN.
-double CheckedCosAngle(TPoint3D A, TPoint3D B) {
-  const double la = CheckedFinite(VecLength(A));
-  const double lb = CheckedFinite(VecLength(B));
-  const double dot = CheckedFinite(Dot(A, B));
-  // CosAngle(A, B), from the lengths and product already at hand.
-  if (la < 1e-25 || lb < 1e-25) return 0;
-  return CheckedFinite(dot / la / lb);
-}
-
-// Base colour dimmed by the light on the side the eye sees, black otherwise.
-// The product is formed at extended precision, where it is exact, before truncation.
-TColorRGB Shade(TColorRGB base, bool front, TPoint3D normal, TPoint3D light) {
-  const double lit = CheckedCosAngle(normal, light);
-  if (!((front && lit > 0) || (!front && lit < 0))) return {0, 0, 0};
-  const long double f = std::fabs(static_cast<long double>(lit));
-  // The product lies in 0 .. 255 and a little, so the conversion truncates it as trunc would.
-  auto channel = [f](uint8_t c) { return static_cast<uint8_t>(static_cast<int32_t>(c * f)); };
-  return {channel(base.r), channel(base.g), channel(base.b)};
-}
-
-// The corner of a cell and its normal as both passes build them.
-struct TCellGeometry {
-  TPoint3D Normal;
-  double Facing;
-};
-
-TCellGeometry CellGeometry(TPoint3D c1, TPoint3D c2, TPoint3D c3, TPoint3D center) {
-  const TPoint3D a = CheckedPoint(VecDiff(c2, c3));
-  const TPoint3D b = CheckedPoint(VecDiff(c2, c1));
-  const TPoint3D n = CheckedPoint(Cross(a, b));
-  const TPoint3D toEye = CheckedPoint(VecDiff(c2, center));
-  return {n, CheckedCosAngle(toEye, n)};
-}
-
-// Squared distance from the eye to the centre of a cell's four corners.
-double EyeDistance2(const TGridCell& c, TPoint3D eye) {
-  const TPoint3D centre{(c.Corner1.x + c.Corner2.x + c.Corner3.x + c.Corner4.x) / 4,
-                        (c.Corner1.y + c.Corner2.y + c.Corner3.y + c.Corner4.y) / 4,
-                        (c.Corner1.z + c.Corner2.z + c.Corner3.z + c.Corner4.z) / 4};
-  const TPoint3D d = VecDiff(centre, eye);
-  return Dot(d, d);
-}
-
-// Farthest first; cells at the same distance keep their grid order.
-void SortFarToNear(std::vector<std::pair<double, int32_t>>& order) {
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-}
 
 class TRun {
  public:
@@ -81,15 +21,17 @@ class TRun {
 
  private:
   TRunOutcome Body(const TPanelTexts& texts);
-  TRunOutcome FirstPass();
-  TRunOutcome FirstPassFarToNear(int32_t columns, int32_t rows);
-  bool FlatCorner(TPoint3D& corner);
-  bool FlatCorners();
+  TRunOutcome FirstPass(int32_t columns, int32_t rows);
+  template <bool kStopAtError>
+  bool LiftCell(const TCellCorners& at, TGridCell& cell);
   void DrawFlatCell(const TGridCell& cell, TColorRGB color);
+  void DrawFlatFarToNear(int32_t rows, int32_t columns);
   TRunOutcome Sample();
   void DrawShaded();
   void DrawShadedCell(int32_t i, int32_t j);
-  TColorRGB CornerShade(int32_t i, int32_t j, bool front);
+  TColorRGB CornerShade(std::size_t place, bool front);  // place: in the grid's store
+  template <typename TDrawCell>
+  void DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell);
   double Evaluate() { return d_.EvaluatePostfix(program_, error_); }
   void EndFirstPass() {
     if (!firstPassEnded_) host_.FirstPassEnded();
@@ -104,7 +46,7 @@ class TRun {
   TPostfixProgram program_;
   TError error_;
   bool firstPassEnded_ = false;
-  int32_t nX_ = 0, nY_ = 0;
+  int32_t nX_ = 0, nY_ = 0;  // columns and rows the shaded pass draws
   // The shade of each grid cell's normal on either side, worked out on first
   // use: the shaded pass asks for most of them four times.
   struct TShadeMemo {
@@ -150,13 +92,9 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
     host_.ShowError({plan.Refusal});
     return TRunOutcome::Refused;
   }
-  s_.GridColumns = plan.SampleColumns;
-  s_.GridRows = plan.SampleRows;
-  s_.Grid.resize(static_cast<std::size_t>(plan.SampleColumns) * static_cast<std::size_t>(plan.SampleRows));
+  s_.Grid.Resize(plan.SampleColumns, plan.SampleRows);
 
-  const TRunOutcome first =
-      options_.FarToNear ? FirstPassFarToNear(plan.FirstColumns, plan.FirstRows) : FirstPass();
-  if (first != TRunOutcome::Completed) return first;
+  if (TRunOutcome o = FirstPass(plan.FirstColumns, plan.FirstRows); o != TRunOutcome::Completed) return o;
   EndFirstPass();
   host_.Pause(options_.PauseMilliseconds);
   if (TRunOutcome o = Sample(); o != TRunOutcome::Completed) return o;
@@ -164,24 +102,22 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
   return TRunOutcome::Completed;
 }
 
-// One corner of a flat cell at the current VarX, VarY; false when f fails there.
-bool TRun::FlatCorner(TPoint3D& corner) {
-  const double z = Evaluate();
-  if (error_.Failed()) return false;
-  corner = {d_.VarX, d_.VarY, z};
+// The cell over `at` with f's heights at its corners, taken in corner order. With
+// kStopAtError, false at the first corner where f fails, VarX and VarY left there.
+template <bool kStopAtError>
+bool TRun::LiftCell(const TCellCorners& at, TGridCell& cell) {
+  auto lift = [&](int k, TPoint3D& corner) {
+    d_.VarX = at.X[k];
+    d_.VarY = at.Y[k];
+    corner = {at.X[k], at.Y[k], Evaluate()};
+    return !kStopAtError || !error_.Failed();
+  };
+  if (!(lift(0, cell.Corner1) && lift(1, cell.Corner2) && lift(2, cell.Corner3) && lift(3, cell.Corner4)))
+    return false;
+  const TCellGeometry g = CellGeometry(cell.Corner1, cell.Corner2, cell.Corner3, d_.Center);
+  cell.Normal = g.Normal;
+  cell.Facing = g.Facing;
   return true;
-}
-
-// The four corners of the flat cell at VarX, VarY, walking the coordinates round
-// the cell; false at the first corner where f fails.
-bool TRun::FlatCorners() {
-  if (!FlatCorner(d_.Corner1)) return false;
-  d_.VarX = d_.VarX + d_.StepX;
-  if (!FlatCorner(d_.Corner2)) return false;
-  d_.VarY = d_.VarY + d_.StepY;
-  if (!FlatCorner(d_.Corner3)) return false;
-  d_.VarX = d_.VarX - d_.StepX;
-  return FlatCorner(d_.Corner4);
 }
 
 void TRun::DrawFlatCell(const TGridCell& cell, TColorRGB color) {
@@ -189,74 +125,41 @@ void TRun::DrawFlatCell(const TGridCell& cell, TColorRGB color) {
   d_.DrawTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, color);
 }
 
-TRunOutcome TRun::FirstPass() {
-  d_.VarY = s_.BoundY1;
-  do {
-    d_.VarX = s_.BoundX1;
-    do {
-      if (!FlatCorners()) {
-        host_.ShowError(error_);
-        return TRunOutcome::ExpressionError;
-      }
-      const TCellGeometry g = CellGeometry(d_.Corner1, d_.Corner2, d_.Corner3, d_.Center);
-      const bool front = g.Facing > 0;
-      d_.FaceColor = Shade(front ? kFrontColor : kBackColor, front, g.Normal, d_.Light);
-      DrawFlatCell({d_.Corner1, d_.Corner2, d_.Corner3, d_.Corner4, 0, {}}, d_.FaceColor);
-      d_.VarY = d_.VarY - d_.StepY;
-      d_.VarX = d_.VarX + d_.StepX;
-    } while (d_.VarX <= s_.BoundX2);
-    d_.VarY = d_.VarY + d_.StepY;
-    host_.RepaintImage();
-    if (!host_.ProcessMessages()) return TRunOutcome::Stopped;
-  } while (d_.VarY <= s_.BoundY2);
-  return TRunOutcome::Completed;
-}
-
-// The flat pass with the same cells, colours, yields and messages, but drawn
-// after all cells are known, farthest first; a failing cell ends the sampling
-// and the cells before it are drawn before the message.
-TRunOutcome TRun::FirstPassFarToNear(int32_t columns, int32_t rows) {
-  const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
-  s_.FlatCells.clear();
-  s_.FlatColors.clear();
-  s_.FlatCells.reserve(cells);
-  s_.FlatColors.reserve(cells);
-  s_.DrawOrder.reserve(cells);
+// Every cell in one colour. In grid order each cell is drawn as soon as it is
+// known, so a fault ends the run with exactly the cells before it drawn; far to
+// near they are drawn once all are known, also the ones before a failing cell.
+TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
+  const bool later = options_.FarToNear;
+  if (later) {
+    const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    s_.FlatCells.clear();
+    s_.FlatColors.clear();
+    s_.FlatCells.reserve(cells);
+    s_.FlatColors.reserve(cells);
+  }
+  TCellWalk walk(s_, d_.StepX, d_.StepY, TColumnBound::UpperLimit);
   bool failed = false, stopped = false;
-  d_.VarY = s_.BoundY1;
+  TGridCell cell;
   do {
-    d_.VarX = s_.BoundX1;
     do {
-      if (!FlatCorners()) {
+      if (!LiftCell<true>(walk.Corners(), cell)) {
         failed = true;
         break;
       }
-      const TCellGeometry g = CellGeometry(d_.Corner1, d_.Corner2, d_.Corner3, d_.Center);
-      const bool front = g.Facing > 0;
-      d_.FaceColor = Shade(front ? kFrontColor : kBackColor, front, g.Normal, d_.Light);
-      s_.FlatCells.push_back({d_.Corner1, d_.Corner2, d_.Corner3, d_.Corner4, g.Facing, g.Normal});
-      s_.FlatColors.push_back(d_.FaceColor);
-      d_.VarY = d_.VarY - d_.StepY;
-      d_.VarX = d_.VarX + d_.StepX;
-    } while (d_.VarX <= s_.BoundX2);
+      const TColorRGB color = FlatColor(cell, d_.Light);
+      if (!later) {
+        DrawFlatCell(cell, color);
+        continue;
+      }
+      s_.FlatCells.push_back(cell);
+      s_.FlatColors.push_back(color);
+    } while (walk.NextCell());
     if (failed) break;
-    d_.VarY = d_.VarY + d_.StepY;
-    if (!host_.ProcessMessages()) {
-      stopped = true;
-      break;
-    }
-  } while (d_.VarY <= s_.BoundY2);
+    if (!later) host_.RepaintImage();
+    stopped = !host_.ProcessMessages();
+  } while (!stopped && walk.NextRow());
 
-  s_.DrawOrder.clear();
-  for (std::size_t k = 0; k < s_.FlatCells.size(); ++k)
-    s_.DrawOrder.emplace_back(EyeDistance2(s_.FlatCells[k], d_.Center), static_cast<int32_t>(k));
-  SortFarToNear(s_.DrawOrder);
-  for (std::size_t k = 0; k < s_.DrawOrder.size(); ++k) {
-    const int32_t cell = s_.DrawOrder[k].second;
-    DrawFlatCell(s_.FlatCells[cell], s_.FlatColors[cell]);
-    if ((k + 1) % static_cast<std::size_t>(columns) == 0) host_.RepaintImage();
-  }
-  host_.RepaintImage();
+  if (later) DrawFlatFarToNear(rows, columns);
   if (failed) {
     host_.ShowError(error_);
     return TRunOutcome::ExpressionError;
@@ -264,50 +167,39 @@ TRunOutcome TRun::FirstPassFarToNear(int32_t columns, int32_t rows) {
   return stopped ? TRunOutcome::Stopped : TRunOutcome::Completed;
 }
 
+void TRun::DrawFlatFarToNear(int32_t rows, int32_t columns) {
+  s_.DrawOrder.clear();
+  s_.DrawOrder.reserve(s_.FlatCells.size());
+  for (std::size_t k = 0; k < s_.FlatCells.size(); ++k)
+    s_.DrawOrder.push_back({EyeDistance2(s_.FlatCells[k], d_.Center), static_cast<int32_t>(k)});
+  DrawInOrder(rows, columns, [this](int32_t k) { DrawFlatCell(s_.FlatCells[k], s_.FlatColors[k]); });
+}
+
+// Evaluation messages are not looked at here: whatever f returns is the height.
 TRunOutcome TRun::Sample() {
-  // The column bound is one step beyond BoundX2, kept at extended precision.
-  const long double columnBound = static_cast<long double>(s_.BoundX2) + d_.StepX;
-  int32_t i = 0, j = 0;
-  d_.VarY = s_.BoundY1;
+  TCellWalk walk(s_, d_.StepX, d_.StepY, TColumnBound::OneStepBeyond);
   do {
-    d_.VarX = s_.BoundX1;
-    i = 0;
     do {
-      TGridCell& cell = s_.Cell(i, j);
-      // Evaluation messages are not examined here: the returned value is the height.
-      cell.Corner1 = {d_.VarX, d_.VarY, Evaluate()};
-      d_.VarX = d_.VarX + d_.StepX;
-      cell.Corner2 = {d_.VarX, d_.VarY, Evaluate()};
-      d_.VarY = d_.VarY + d_.StepY;
-      cell.Corner3 = {d_.VarX, d_.VarY, Evaluate()};
-      d_.VarX = d_.VarX - d_.StepX;
-      cell.Corner4 = {d_.VarX, d_.VarY, Evaluate()};
-      const TCellGeometry g = CellGeometry(cell.Corner1, cell.Corner2, cell.Corner3, d_.Center);
-      cell.Normal = g.Normal;
-      cell.Facing = g.Facing;
-      d_.VarY = d_.VarY - d_.StepY;
-      d_.VarX = d_.VarX + d_.StepX;
-      ++i;
-    } while (d_.VarX <= columnBound);
-    d_.VarY = d_.VarY + d_.StepY;
-    ++j;
+      LiftCell<false>(walk.Corners(), s_.Grid.Cell(walk.Column(), walk.Row()));
+    } while (walk.NextCell());
     host_.RepaintImage();
     if (!host_.ProcessMessages()) return TRunOutcome::Stopped;
-  } while (d_.VarY <= s_.BoundY2);
-  nX_ = i - 1;
-  nY_ = j - 1;
+  } while (walk.NextRow());
+  // The last column and row sampled serve only as the neighbours' corner colours.
+  nX_ = walk.Column() - 1;
+  nY_ = walk.Row() - 1;
   return TRunOutcome::Completed;
 }
 
 void TRun::DrawShadedCell(int32_t i, int32_t j) {
-  const TGridCell& cell = s_.Cell(i, j);
+  const std::array<std::size_t, 4> at = s_.Grid.CornerCells(i, j);
+  const TGridCell& cell = s_.Grid.At(at[0]);
   const bool front = cell.Facing > 0;
-  d_.FaceColor = front ? kFrontColor : kBackColor;
   // Each corner takes the normal of the cell that begins there, on this cell's base colour.
-  const TColorRGB c1 = CornerShade(i, j, front);
-  const TColorRGB c2 = CornerShade(i + 1, j, front);
-  const TColorRGB c3 = CornerShade(i + 1, j + 1, front);
-  const TColorRGB c4 = CornerShade(i, j + 1, front);
+  const TColorRGB c1 = CornerShade(at[0], front);
+  const TColorRGB c2 = CornerShade(at[1], front);
+  const TColorRGB c3 = CornerShade(at[2], front);
+  const TColorRGB c4 = CornerShade(at[3], front);
   d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c1, c2, c3);
   d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c3, c4, c1);
 }
@@ -315,10 +207,10 @@ void TRun::DrawShadedCell(int32_t i, int32_t j) {
 // Shade is a function of the normal, the side and the light alone, so a
 // remembered result is the one it would give again; a fault comes at the
 // first use, where it came before.
-TColorRGB TRun::CornerShade(int32_t i, int32_t j, bool front) {
-  TShadeMemo& memo = shadeMemo_[static_cast<std::size_t>(&s_.Cell(i, j) - s_.Grid.data())];
+TColorRGB TRun::CornerShade(std::size_t place, bool front) {
+  TShadeMemo& memo = shadeMemo_[place];
   if (!memo.Known[front]) {
-    memo.Color[front] = Shade(front ? kFrontColor : kBackColor, front, s_.Cell(i, j).Normal, d_.Light);
+    memo.Color[front] = Shade(BaseColor(front), front, s_.Grid.At(place).Normal, d_.Light);
     memo.Known[front] = true;
   }
   return memo.Color[front];
@@ -326,23 +218,38 @@ TColorRGB TRun::CornerShade(int32_t i, int32_t j, bool front) {
 
 void TRun::DrawShaded() {
   if (nY_ < 1) return;
-  shadeMemo_.assign(s_.Grid.size(), TShadeMemo{});
+  shadeMemo_.assign(s_.Grid.Size(), TShadeMemo{});
+  if (options_.FarToNear) {
+    s_.DrawOrder.clear();
+    s_.DrawOrder.reserve(static_cast<std::size_t>(nX_) * static_cast<std::size_t>(nY_));
+    for (int32_t j = 0; j < nY_; ++j)
+      for (int32_t i = 0; i < nX_; ++i)
+        s_.DrawOrder.push_back({EyeDistance2(s_.Grid.Cell(i, j), d_.Center), j * nX_ + i});
+  }
+  DrawInOrder(nY_, nX_, [this](int32_t k) { DrawShadedCell(k % nX_, k / nX_); });
+}
+
+// Draws a pass's cells through DrawCell(k), k numbering them row by row in grid
+// order, and repaints after every row. In grid order that is `rows` rows of
+// `columns` cells, and a row without cells still repaints. Far to near, the cells
+// of DrawOrder go farthest first (a stable sort: equal distances keep grid order),
+// with a repaint after every `columns` of them and once more at the end, for a
+// partial last row.
+template <typename TDrawCell>
+void TRun::DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell) {
   if (!options_.FarToNear) {
-    for (int32_t j = 0; j < nY_; ++j) {
-      for (int32_t i = 0; i < nX_; ++i) DrawShadedCell(i, j);
+    for (int32_t r = 0, k = 0; r < rows; ++r) {
+      for (int32_t c = 0; c < columns; ++c) drawCell(k++);
       host_.RepaintImage();
     }
     return;
   }
-  s_.DrawOrder.clear();
-  s_.DrawOrder.reserve(static_cast<std::size_t>(nX_) * static_cast<std::size_t>(nY_));
-  for (int32_t j = 0; j < nY_; ++j)
-    for (int32_t i = 0; i < nX_; ++i)
-      s_.DrawOrder.emplace_back(EyeDistance2(s_.Cell(i, j), d_.Center), i * nY_ + j);
-  SortFarToNear(s_.DrawOrder);
-  for (std::size_t k = 0; k < s_.DrawOrder.size(); ++k) {
-    DrawShadedCell(s_.DrawOrder[k].second / nY_, s_.DrawOrder[k].second % nY_);
-    if ((k + 1) % static_cast<std::size_t>(nX_) == 0) host_.RepaintImage();
+  std::vector<TDrawItem>& order = s_.DrawOrder;
+  std::stable_sort(order.begin(), order.end(),
+                   [](const TDrawItem& a, const TDrawItem& b) { return a.Distance > b.Distance; });
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    drawCell(order[k].Cell);
+    if ((k + 1) % static_cast<std::size_t>(columns) == 0) host_.RepaintImage();
   }
   host_.RepaintImage();
 }

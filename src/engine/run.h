@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "engine/cell_grid.h"
 #include "engine/draw3d.h"
 #include "engine/error.h"
 #include "engine/intake.h"
@@ -29,21 +29,19 @@ class TRunHost {
   virtual void ShowFloatError(const TError& /*error*/) {}
 };
 
-struct TGridCell {
-  TPoint3D Corner1, Corner2, Corner3, Corner4;
-  double Facing = 0;
-  TPoint3D Normal;
+// A cell to draw and its squared distance from the eye, which orders far-to-near drawing.
+struct TDrawItem {
+  double Distance = 0;
+  int32_t Cell = 0;
 };
 
 // The unit's state kept between runs: the sampling rectangle and the grid.
 struct TRunState : TBounds {
-  std::vector<TGridCell> Grid;  // GridColumns x GridRows, column-major like Grid[i][j]
-  int32_t GridColumns = 0, GridRows = 0;
-  TGridCell& Cell(int32_t i, int32_t j) { return Grid[static_cast<std::size_t>(i) * GridRows + j]; }
-  // Work space of far-to-near drawing, sized once per run.
+  TCellGrid Grid;  // written by the sampling, read by the shaded pass
+  // Work space of drawing in an order, sized once per run.
   std::vector<TGridCell> FlatCells;
   std::vector<TColorRGB> FlatColors;
-  std::vector<std::pair<double, int32_t>> DrawOrder;
+  std::vector<TDrawItem> DrawOrder;
 };
 
 struct TRunOptions {

@@ -103,22 +103,22 @@ TEST_F(RunFarToNearTest, PixelCoveredByANearAndAFarCellTakesTheNearOneOnlyWithTh
 
   // The premise, from the grid's corners and the eye alone: which cells cover the
   // two pixels, and which of the two over the first is nearer.
-  ASSERT_EQ(state.GridColumns, 4);
-  ASSERT_EQ(state.GridRows, 3);
-  const TGridCell& nearCell = state.Cell(0, 0);
-  const TGridCell& farCell = state.Cell(1, 1);
+  ASSERT_EQ(state.Grid.Columns(), 4);
+  ASSERT_EQ(state.Grid.Rows(), 3);
+  const TGridCell& nearCell = state.Grid.Cell(0, 0);
+  const TGridCell& farCell = state.Grid.Cell(1, 1);
   ASSERT_EQ(nearCell.Corner1.x, -1.0);
   ASSERT_EQ(farCell.Corner3.y, 1.0);
   ASSERT_NEAR(farCell.Corner1.z, 2.0, 1e-12);  // the tip, shared by both cells
   EXPECT_LT(draw3d.Center.x, 0);
   EXPECT_LT(draw3d.Center.y, 0);
   EXPECT_LT(CentreDistance(nearCell, draw3d.Center) + 1, CentreDistance(farCell, draw3d.Center));
-  for (int32_t i = 0; i < state.GridColumns; ++i)
-    for (int32_t j = 0; j < state.GridRows; ++j) {
+  for (int32_t i = 0; i < state.Grid.Columns(); ++i)
+    for (int32_t j = 0; j < state.Grid.Rows(); ++j) {
       SCOPED_TRACE(testing::Message() << "cell " << i << ", " << j);
       const bool near = i == 0 && j == 0, far = i == 1 && j == 1;
-      EXPECT_EQ(CellCovers(draw3d, state.Cell(i, j), kTwice), near || far ? TCover::All : TCover::None);
-      EXPECT_EQ(CellCovers(draw3d, state.Cell(i, j), kNearOnly), near ? TCover::All : TCover::None);
+      EXPECT_EQ(CellCovers(draw3d, state.Grid.Cell(i, j), kTwice), near || far ? TCover::All : TCover::None);
+      EXPECT_EQ(CellCovers(draw3d, state.Grid.Cell(i, j), kNearOnly), near ? TCover::All : TCover::None);
     }
 
   // Flat pass: one colour per cell. The near cell's is what it shows where it is alone.

@@ -75,8 +75,8 @@ TEST_F(RenderRunTest, DefaultInputsDrawBothPassesWithOnePause) {
   EXPECT_EQ(host.events, std::vector<std::string>{"show"});
   EXPECT_TRUE(host.errors.empty());
   EXPECT_TRUE(host.floatErrors.empty());
-  EXPECT_EQ(state.GridColumns, 32);
-  EXPECT_EQ(state.GridRows, 31);
+  EXPECT_EQ(state.Grid.Columns(), 32);
+  EXPECT_EQ(state.Grid.Rows(), 31);
   EXPECT_TRUE(MemoryImageIsWhite());
   EXPECT_FALSE(PictureIsUniform(kBackground));
   // The view and the steps the run set up.
@@ -238,7 +238,7 @@ TEST_F(RenderRunTest, FiveHundredSegmentsStillRun) {
   texts.SegmX = "500";
   texts.SegmY = "2";
   EXPECT_EQ(Run(), TRunOutcome::Completed);
-  EXPECT_EQ(state.GridColumns, 501);  // the accumulated x lands just above the sampling bound
+  EXPECT_EQ(state.Grid.Columns(), 501);  // the accumulated x lands just above the sampling bound
 }
 
 // A flat plane z = 0 over one segment: every cell faces up, and its colour

@@ -71,7 +71,7 @@ void RunPanelTest::StartDrawsTheTypedFunction() {
   QTest::mouseClick(t.Button("Start_Button"), Qt::LeftButton);
   QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::Completed);
   QVERIFY(!Uniform(t.panel.Engine(), {255, 255, 230}));
-  QCOMPARE(t.panel.RunState().GridColumns, 12);
+  QCOMPARE(t.panel.RunState().Grid.Columns(), 12);
   // The window shows what the engine drew.
   const QImage shown = t.panel.Draw3D()->Image()->grab().toImage();
   const tessvane::TColorRGB c = t.panel.Engine().GetImagePixel({269, 192});

@@ -1,0 +1,38 @@
+// How a cell looks: its normal and which side of it the eye sees, the colour the
+// light gives that side, and how far the cell lies from the eye. A length or product
+// beyond the double range raises the overflow FloatingPointError that the hardware
+// would have trapped, rather than giving a silent NaN.
+#pragma once
+
+#include "engine/cell_grid.h"
+#include "engine/raster.h"
+#include "engine/vector_ops.h"
+
+namespace tessvane {
+
+inline constexpr TColorRGB kBackground{255, 255, 230};  // the picture before a run draws
+inline constexpr TColorRGB kFrontColor{143, 235, 255};  // the side the normal points to
+inline constexpr TColorRGB kBackColor{255, 188, 112};   // the other side
+
+inline TColorRGB BaseColor(bool Front) { return Front ? kFrontColor : kBackColor; }
+
+// CosAngle(A, B), checked as above.
+double CheckedCosAngle(TPoint3D A, TPoint3D B);
+
+struct TCellGeometry {
+  TPoint3D Normal;  // (C3 - C2) x (C1 - C2), not normalised: up for positive steps
+  double Facing;    // cosine between Normal and the way from C2 to the eye; > 0 sees the front
+};
+TCellGeometry CellGeometry(TPoint3D C1, TPoint3D C2, TPoint3D C3, TPoint3D Eye);
+
+// Base dimmed by |cos(Normal, Light)| and truncated, when the light falls on the side
+// the eye sees (Front: the side Normal points to); black otherwise, also for cos 0.
+TColorRGB Shade(TColorRGB Base, bool Front, TPoint3D Normal, TPoint3D Light);
+
+// The one colour of a flat cell: the base colour of the side seen, shaded by its own normal.
+TColorRGB FlatColor(const TGridCell& Cell, TPoint3D Light);
+
+// Squared distance from the eye to the centre of a cell's four corners.
+double EyeDistance2(const TGridCell& Cell, TPoint3D Eye);
+
+}  // namespace tessvane
