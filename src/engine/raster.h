@@ -57,6 +57,19 @@ class TBitmap24 {
   std::vector<uint8_t> pixels_;
 };
 
+// How a triangle meets the depth test. Each of its pixels is given a nearness,
+// 1/w (w the distance from the eye along the viewing direction) interpolated
+// linearly in screen space from the vertices', and is drawn only where it is
+// nearer than what the pixel holds. Nearness is compared in float steps, so two
+// triangles whose shared edge differs only in the last bits of its corners
+// come out equal there; equal nearness goes to the larger Precedence, then to
+// the larger Rank.
+struct TTriangleDepth {
+  double NearA = 0, NearB = 0, NearC = 0;
+  float Precedence = 0;
+  uint32_t Rank = 1;  // at least 1; one triangle's, unique in a picture
+};
+
 class TRaster {
  public:
   void SetImage(int32_t Width, int32_t Height);        // a new, white Image
@@ -77,6 +90,16 @@ class TRaster {
   // Edges and spans in Image; MemoryImage bounds the triangle and is left as it is (white).
   void FillShadedTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C, TColorRGB ColorA, TColorRGB ColorB,
                           TColorRGB ColorC);
+
+  // The depth test (raster_depth.cpp). ClearDepth empties every pixel of Image,
+  // so that whatever is drawn next wins there; the fills then draw exactly the
+  // pixels and colours of the plain fills, less those where the pixel holds
+  // something nearer, and keep what they drew as the pixel's depth.
+  void ClearDepth();
+  void FillTriangleNearer(TScreenPoint A, TScreenPoint B, TScreenPoint C, const TTriangleDepth& Depth,
+                          TColorRGB Color);
+  void FillShadedTriangleNearer(TScreenPoint A, TScreenPoint B, TScreenPoint C, const TTriangleDepth& Depth,
+                                TColorRGB ColorA, TColorRGB ColorB, TColorRGB ColorC);
 
   TBitmap24 Image;
   TBitmap24 MemoryImage;
@@ -106,6 +129,21 @@ class TRaster {
   std::vector<TRowExtent> rows_;
   int32_t rowTop_ = 0;
   std::size_t rowCount_ = 0;
+
+  // The depth-tested fills (raster_depth.cpp).
+  template <bool kShaded>
+  void FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth, const TColorRGB (&Colors)[3]);
+  // Per pixel of Image, row by row: the nearness and precedence of what was drawn
+  // there, as one number ordered as they are compared, and its rank.
+  std::vector<uint64_t> depthKey_;
+  std::vector<uint32_t> depthRank_;
+  // Each edge's pixels in a row, with the colours the edge gave its first and last.
+  struct TEdgeRun {
+    int32_t x0, x1;
+    uint32_t bgr0, bgr1;
+  };
+  std::vector<TEdgeRun> edgeRuns_;  // three a row
+  std::vector<double> spanNear_;    // a row's nearness, pixel by pixel
 };
 
 }  // namespace tessvane

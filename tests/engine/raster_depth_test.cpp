@@ -1,0 +1,273 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/raster.h"
+
+namespace tessvane {
+namespace {
+
+constexpr TColorRGB kBackground{255, 255, 230};
+
+bool SameBytes(const TBitmap24& a, const TBitmap24& b) {
+  return a.Stride() == b.Stride() && a.Height() == b.Height() &&
+         std::memcmp(a.Bits(), b.Bits(), static_cast<std::size_t>(a.Stride() * a.Height())) == 0;
+}
+
+void SetPixel(TBitmap24& bmp, TScreenPoint p, TColorRGB c) {
+  uint8_t* px = bmp.ScanLine(p.y) + 3 * p.x;
+  px[0] = c.b;
+  px[1] = c.g;
+  px[2] = c.r;
+}
+
+// Image cleared to the run's background, MemoryImage white, the depth empty.
+TRaster Fresh(int32_t w, int32_t h) {
+  TRaster r;
+  r.SetImage(w, h);
+  r.SetMemoryImage(w, h);
+  r.ClearImage(kBackground);
+  r.ClearDepth();
+  return r;
+}
+
+struct TTri {
+  std::array<TScreenPoint, 3> v;
+  std::array<TColorRGB, 3> c;
+  bool shaded;
+};
+
+void Plain(TRaster& r, const TTri& t) {
+  if (t.shaded)
+    r.FillShadedTriangle(t.v[0], t.v[1], t.v[2], t.c[0], t.c[1], t.c[2]);
+  else
+    r.FillTriangle(t.v[0], t.v[1], t.v[2], t.c[0]);
+}
+
+void Nearer(TRaster& r, const TTri& t, const TTriangleDepth& d) {
+  if (t.shaded)
+    r.FillShadedTriangleNearer(t.v[0], t.v[1], t.v[2], d, t.c[0], t.c[1], t.c[2]);
+  else
+    r.FillTriangleNearer(t.v[0], t.v[1], t.v[2], d, t.c[0]);
+}
+
+// One nearness over the whole triangle.
+TTriangleDepth Level(double nearness, uint32_t rank) { return {nearness, nearness, nearness, 0, rank}; }
+
+// On an empty depth, in every vertex order, a triangle paints exactly what the plain fill
+// paints, whatever its vertices' nearness: pixels, edge colours and span colours.
+TEST(DepthFill, OnAnEmptyDepthPaintsWhatThePlainFillPaints) {
+  const TColorRGB black{0, 0, 0}, red{200, 0, 0}, blue{0, 0, 200}, green{10, 220, 30};
+  const std::vector<std::array<TScreenPoint, 3>> shapes = {
+      {{{10, 10}, {14, 10}, {10, 14}}},  // right angle
+      {{{10, 10}, {14, 12}, {14, 10}}},  // last row's only edge pixel in the last column
+      {{{7, 8}, {7, 8}, {7, 8}}},        // one pixel
+      {{{10, 10}, {14, 12}, {12, 11}}},  // collinear: edges overlap, the later colour wins
+      {{{39, 29}, {30, 29}, {39, 25}}},  // at the picture's far corner
+      {{{2, 3}, {37, 9}, {15, 27}}},     // large, shallow and steep edges
+      {{{20, 1}, {21, 28}, {19, 14}}},   // thin and steep
+  };
+  for (const auto& shape : shapes) {
+    for (const bool shaded : {false, true}) {
+      std::array<int, 3> order{0, 1, 2};
+      do {
+        SCOPED_TRACE(::testing::Message()
+                     << "(" << shape[0].x << "," << shape[0].y << ") " << (shaded ? "shaded" : "flat")
+                     << ", order " << order[0] << order[1] << order[2]);
+        const std::array<TColorRGB, 3> colours = {black, red, blue};
+        TTri t{{shape[order[0]], shape[order[1]], shape[order[2]]},
+               {colours[order[0]], colours[order[1]], colours[order[2]]},
+               shaded};
+        if (!shaded) t.c[0] = green;
+        TRaster plain = Fresh(40, 30), nearer = Fresh(40, 30);
+        Plain(plain, t);
+        Nearer(nearer, t, {0.5, 0.25 + order[0], 0.125, 0, 1});
+        EXPECT_TRUE(SameBytes(nearer.Image, plain.Image));
+      } while (std::next_permutation(order.begin(), order.end()));
+    }
+  }
+}
+
+// A mark-coloured pixel already in the box widens the flat fill's row, as in the
+// plain fill; the widened pixels take the nearness of the row's outermost edge pixel.
+TEST(DepthFill, StrayMarkWidensTheFlatRowAsInThePlainFill) {
+  const TTri t{{{{10, 10}, {20, 12}, {14, 20}}}, {{{40, 120, 200}, {}, {}}}, false};
+  TRaster plain = Fresh(40, 30), nearer = Fresh(40, 30);
+  for (TRaster* r : {&plain, &nearer}) {
+    SetPixel(r->Image, {19, 18}, kMarkColor);
+    SetPixel(r->Image, {11, 15}, kMarkColor);
+  }
+  Plain(plain, t);
+  Nearer(nearer, t, Level(0.5, 1));
+  EXPECT_TRUE(SameBytes(nearer.Image, plain.Image));
+  EXPECT_EQ(nearer.GetImagePixel({19, 18}), t.c[0]);
+  // The widened pixel holds the row's nearness: a triangle a little nearer covers it, one a little farther
+  // does not.
+  const TTri behind{{{{18, 17}, {25, 17}, {25, 25}}}, {{{1, 2, 3}, {}, {}}}, false};
+  Nearer(nearer, behind, Level(0.49, 2));
+  EXPECT_EQ(nearer.GetImagePixel({19, 18}), t.c[0]);
+  Nearer(nearer, behind, Level(0.51, 3));
+  EXPECT_EQ(nearer.GetImagePixel({19, 18}), behind.c[0]);
+}
+
+// Random triangles, flat and shaded, each at one nearness, drawn in random
+// order: the picture is what the plain fills paint from the farthest to the
+// nearest. Shaded triangles with three different colours show that a span takes
+// its end colours from its own edges even where those edge pixels were refused.
+TEST(DepthFill, AnyOrderGivesWhatPaintingFarToNearGives) {
+  std::mt19937 rng(20240618);
+  const auto pick = [&](int32_t lo, int32_t hi) {
+    return lo + static_cast<int32_t>(rng() % static_cast<uint32_t>(hi - lo + 1));
+  };
+  const auto colour = [&] {
+    return TColorRGB{uint8_t(pick(0, 253)), uint8_t(pick(0, 235)), uint8_t(pick(0, 255))};
+  };
+  for (int scene = 0; scene < 40; ++scene) {
+    SCOPED_TRACE(::testing::Message() << "scene " << scene);
+    std::vector<TTri> tris;
+    for (int i = 0; i < 12; ++i) {
+      const TScreenPoint m{pick(0, 99), pick(0, 79)};
+      TTri t{{}, {colour(), colour(), colour()}, pick(0, 1) == 1};
+      // Mostly inside; now and then a vertex outside, which drops the triangle.
+      for (TScreenPoint& p : t.v)
+        p = {std::clamp(m.x + pick(-30, 30), -2, 101), std::clamp(m.y + pick(-30, 30), -2, 81)};
+      tris.push_back(t);
+    }
+    std::vector<double> nearness(tris.size());
+    std::iota(nearness.begin(), nearness.end(), 1.0);
+    std::shuffle(nearness.begin(), nearness.end(), rng);
+
+    TRaster painted = Fresh(100, 80);
+    std::vector<std::size_t> farFirst(tris.size());
+    std::iota(farFirst.begin(), farFirst.end(), 0);
+    std::sort(farFirst.begin(), farFirst.end(),
+              [&](std::size_t a, std::size_t b) { return nearness[a] < nearness[b]; });
+    for (std::size_t k : farFirst) Plain(painted, tris[k]);
+
+    TRaster tested = Fresh(100, 80);
+    for (std::size_t k = 0; k < tris.size(); ++k)
+      Nearer(tested, tris[k], Level(nearness[k] / 16, uint32_t(k + 1)));
+    ASSERT_TRUE(SameBytes(tested.Image, painted.Image));
+  }
+}
+
+// Two triangles whose planes cross: the left one's nearness rises along x from
+// 1/12 to 1/3 (w from 12 to 3), the right one stands at 1/6 (w = 6). The one in
+// front changes where 1/w, linear in screen space, passes 1/6: a third of the
+// way across, not at two thirds, where w taken as linear would pass 6.
+TEST(DepthFill, NearnessRunsLinearlyInScreenSpace) {
+  TRaster r = Fresh(100, 40);
+  const TColorRGB tilted{200, 0, 0}, level{0, 0, 200};
+  // Columns 0 to 90: nearness 1/12 + (1/3 - 1/12) x / 90.
+  r.FillTriangleNearer({0, 0}, {90, 0}, {0, 36}, {1.0 / 12, 1.0 / 3, 1.0 / 12, 0, 1}, tilted);
+  r.FillTriangleNearer({0, 36}, {90, 0}, {90, 36}, {1.0 / 12, 1.0 / 3, 1.0 / 3, 0, 2}, tilted);
+  r.FillTriangleNearer({0, 0}, {99, 0}, {0, 39}, Level(1.0 / 6, 3), level);
+  r.FillTriangleNearer({0, 39}, {99, 0}, {99, 39}, Level(1.0 / 6, 4), level);
+  const int32_t crossing = 30;  // (1/6 - 1/12) / (1/3 - 1/12) * 90
+  for (int32_t y : {2, 18, 34}) {
+    SCOPED_TRACE(::testing::Message() << "row " << y);
+    for (int32_t x = 0; x <= 90; ++x) {
+      if (std::abs(x - crossing) <= 1) continue;
+      EXPECT_EQ(r.GetImagePixel({x, y}), x < crossing ? level : tilted) << "column " << x;
+    }
+  }
+}
+
+// Three triangles: two sharing the edge from (5, 5) to (52, 21), a shallow one
+// whose rows hold several of its pixels, and a third behind both. In every order
+// the shared edge goes to the triangle of larger precedence (or, at equal
+// precedence, larger rank), nothing of the third shows inside the pair, and the
+// picture is the same. The same holds when one triangle's ends lie a last bit
+// nearer or farther, as where neighbouring cells compute a corner separately.
+// Pixels where another edge of either triangle crosses the shared one take that
+// edge's nearness (a point a little elsewhere on the plane) and are left out.
+TEST(DepthFill, SharedEdgeGoesWholeToOneTriangleInAnyOrder) {
+  const TScreenPoint a{5, 5}, b{52, 21}, up{10, 28}, down{40, 1};
+  const TColorRGB first{200, 0, 0}, second{0, 0, 200}, behind{0, 150, 0};
+  // The plane both triangles lie in: nearness 0.2 + x / 400 + y / 300.
+  const auto plane = [](TScreenPoint p) { return 0.2 + p.x / 400.0 + p.y / 300.0; };
+  TRaster edge = Fresh(60, 30);
+  edge.DrawLine(a, b, {1, 1, 1});
+  for (TScreenPoint third : {up, down}) {
+    edge.DrawLine(a, third, kBackground);
+    edge.DrawLine(b, third, kBackground);
+  }
+  const struct {
+    const char* name;
+    float precUp, precDown;
+    uint32_t rankUp, rankDown;
+    double nudge;  // added to the ends of the shared edge as the second triangle sees them
+    bool upWins;
+  } cases[] = {
+      {"precedence", 2, 1, 1, 2, 0, true},
+      {"precedence, other way", 1, 2, 2, 1, 0, false},
+      {"equal precedence: rank", 1, 1, 1, 2, 0, false},
+      {"a last bit nearer", 1, 2, 1, 2, 0x1p-54, false},
+      {"a last bit farther", 2, 1, 1, 2, -0x1p-54, true},
+  };
+  for (const bool shaded : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << (shaded ? ", shaded" : ", flat"));
+      const TTri tris[3] = {{{a, b, up}, {first, first, second}, shaded},
+                            {{a, b, down}, {second, first, second}, shaded},
+                            {{TScreenPoint{0, 0}, {59, 0}, {30, 29}}, {behind, behind, behind}, shaded}};
+      const TTriangleDepth depths[3] = {
+          {plane(a), plane(b), plane(up), c.precUp, c.rankUp},
+          {plane(a) + c.nudge, plane(b) + c.nudge, plane(down), c.precDown, c.rankDown},
+          {0.1, 0.1, 0.1, 5, 5}};
+      std::array<int, 3> order{0, 1, 2};
+      TBitmap24 firstPicture;
+      do {
+        SCOPED_TRACE(::testing::Message() << "order " << order[0] << order[1] << order[2]);
+        TRaster r = Fresh(60, 30);
+        for (int k : order) Nearer(r, tris[k], depths[k]);
+        if (order == std::array<int, 3>{0, 1, 2}) {
+          firstPicture = r.Image;
+          TRaster winner = Fresh(60, 30);
+          Plain(winner, tris[c.upWins ? 0 : 1]);
+          TRaster pair = Fresh(60, 30);
+          Plain(pair, tris[0]);
+          Plain(pair, tris[1]);
+          for (int32_t y = 0; y < 30; ++y)
+            for (int32_t x = 0; x < 60; ++x) {
+              if (edge.GetImagePixel({x, y}) != kBackground) {
+                ASSERT_EQ(r.GetImagePixel({x, y}), winner.GetImagePixel({x, y})) << x << "," << y;
+              }
+              if (pair.GetImagePixel({x, y}) != kBackground) {
+                ASSERT_NE(r.GetImagePixel({x, y}), behind) << x << "," << y;
+              }
+            }
+        } else {
+          EXPECT_TRUE(SameBytes(r.Image, firstPicture));
+        }
+      } while (std::next_permutation(order.begin(), order.end()));
+    }
+  }
+}
+
+// Emptying the depth lets a farther triangle paint again; a depth kept for
+// another size of Image starts afresh.
+TEST(DepthFill, ClearDepthAndANewImageSizeEmptyTheDepth) {
+  TRaster r = Fresh(40, 30);
+  const TTri t{{{{5, 5}, {30, 5}, {5, 25}}}, {{{9, 9, 9}, {}, {}}}, false};
+  const TTri u{{{{5, 5}, {30, 5}, {5, 25}}}, {{{7, 70, 170}, {}, {}}}, false};
+  Nearer(r, t, Level(0.5, 1));
+  Nearer(r, u, Level(0.25, 2));
+  EXPECT_EQ(r.GetImagePixel({10, 10}), t.c[0]);
+  r.ClearDepth();
+  Nearer(r, u, Level(0.25, 2));
+  EXPECT_EQ(r.GetImagePixel({10, 10}), u.c[0]);
+  r.SetImage(50, 30);
+  Nearer(r, u, Level(0.25, 2));
+  Nearer(r, t, Level(0.125, 1));
+  EXPECT_EQ(r.GetImagePixel({10, 10}), u.c[0]);
+}
+
+}  // namespace
+}  // namespace tessvane
