@@ -18,6 +18,13 @@ class TDraw3D : public TRaster, public TView, public TExprVariables {
   void DrawShadedTriangle3D(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color1, TColorRGB Color2,
                             TColorRGB Color3);
 
+  // The same, drawing only where the triangle is nearer than what the picture
+  // holds (TRaster::FillTriangleNearer): nearness is 1/w at each vertex; exact
+  // ties go to the triangle whose centroid is nearer the eye, then to the larger Rank.
+  void DrawTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, uint32_t Rank, TColorRGB Color);
+  void DrawShadedTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, uint32_t Rank, TColorRGB Color1,
+                                  TColorRGB Color2, TColorRGB Color3);
+
   using TView::SetWindow;
   // The mapping onto the current size of Image.
   void SetWindow(double X1, double X2, double Y1, double Y2);

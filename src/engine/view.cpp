@@ -124,6 +124,12 @@ TPoint3D TView::CentralProject(TPoint3D P) const {
           CheckedFinite(Center.z + t * (P.z - Center.z))};
 }
 
+double TView::Nearness(TPoint3D P) const {
+  // The denominator of CentralProject, negated: a point that projects has a nonzero one.
+  const double d = (P.x - Center.x) * Plane.x + (P.y - Center.y) * Plane.y + (P.z - Center.z) * Plane.z;
+  return CheckedDivide(-1, d);
+}
+
 TPoint3D TView::SphereProject(TPoint3D P) const {
   const double s = std::sqrt(Center.x * Center.x + Center.y * Center.y + Center.z * Center.z) - 1;
   const double e = std::sqrt((Center.x - P.x) * (Center.x - P.x) + (Center.y - P.y) * (Center.y - P.y) +

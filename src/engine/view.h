@@ -30,6 +30,11 @@ class TView {
   // The first stage of the chain: CentralProject in mode 2, SphereProject in
   // mode 3, the point itself otherwise.
   TPoint3D ProjectByMode(TPoint3D P) const;
+  // 1/w, w = (Center - P).Plane the distance of P from the eye along the viewing
+  // direction: linear in the picture plane across a plane triangle, and larger
+  // for the nearer of two points on one line of sight. Behind the eye it is
+  // negative, below everything in front. w = 0 divides by zero.
+  double Nearness(TPoint3D P) const;
   // The whole chain for one point: ProjectByMode, Project2D, MapX, then MapY.
   TScreenPoint ProjectToScreen(TPoint3D P) const;
   // The chain for a triangle, stage by stage over all three vertices: every
