@@ -19,11 +19,12 @@ class TDraw3D : public TRaster, public TView, public TExprVariables {
                             TColorRGB Color3);
 
   // The same, drawing only where the triangle is nearer than what the picture
-  // holds (TRaster::FillTriangleNearer): nearness is 1/w at each vertex; exact
-  // ties go to the triangle whose centroid is nearer the eye, then to the larger Rank.
-  void DrawTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, uint32_t Rank, TColorRGB Color);
-  void DrawShadedTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, uint32_t Rank, TColorRGB Color1,
-                                  TColorRGB Color2, TColorRGB Color3);
+  // holds (TRaster::FillTriangleNearer): nearness is 1/w at each vertex, and
+  // equal nearness goes to the triangle whose centroid is nearer the eye, as
+  // drawing far to near would give it.
+  void DrawTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color);
+  void DrawShadedTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color1, TColorRGB Color2,
+                                  TColorRGB Color3);
 
   using TView::SetWindow;
   // The mapping onto the current size of Image.

@@ -4,11 +4,13 @@
 // Lines and triangles with a point outside the bitmap are dropped whole, silently.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/vector_ops.h"
+#include "engine/zeroed_allocator.h"
 
 namespace tessvane {
 
@@ -62,12 +64,11 @@ class TBitmap24 {
 // linearly in screen space from the vertices', and is drawn only where it is
 // nearer than what the pixel holds. Nearness is compared in float steps, so two
 // triangles whose shared edge differs only in the last bits of its corners
-// come out equal there; equal nearness goes to the larger Precedence, then to
-// the larger Rank.
+// come out equal there; equal nearness goes to the larger Precedence, and where
+// that is equal too, to the triangle drawn later, as with the plain fills.
 struct TTriangleDepth {
   double NearA = 0, NearB = 0, NearC = 0;
   float Precedence = 0;
-  uint32_t Rank = 1;  // at least 1; one triangle's, unique in a picture
 };
 
 class TRaster {
@@ -134,16 +135,19 @@ class TRaster {
   template <bool kShaded>
   void FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth, const TColorRGB (&Colors)[3]);
   // Per pixel of Image, row by row: the nearness and precedence of what was drawn
-  // there, as one number ordered as they are compared, and its rank.
-  std::vector<uint64_t> depthKey_;
-  std::vector<uint32_t> depthRank_;
-  // Each edge's pixels in a row, with the colours the edge gave its first and last.
-  struct TEdgeRun {
-    int32_t x0, x1;
-    uint32_t bgr0, bgr1;
+  // there, as one number ordered as they are compared; 0 for nothing. Emptying it
+  // clears only the rows and columns drawn since it was last emptied.
+  std::vector<uint64_t, TZeroedAllocator<uint64_t>> depth_;
+  int32_t depthWidth_ = 0, depthHeight_ = 0;
+  int32_t drawnLeft_ = INT32_MAX, drawnRight_ = INT32_MIN, drawnTop_ = INT32_MAX, drawnBottom_ = INT32_MIN;
+  // A row's outermost edge pixels: columns, colours, the edges that drew them
+  // last, and where those edges' runs of pixels in the row end and start.
+  struct TRowEnds {
+    int32_t lo, hi, loEnd, hiStart;
+    uint32_t bgrLo, bgrHi;
+    uint8_t edgeLo, edgeHi;
   };
-  std::vector<TEdgeRun> edgeRuns_;  // three a row
-  std::vector<double> spanNear_;    // a row's nearness, pixel by pixel
+  std::vector<TRowEnds> rowEnds_;
 };
 
 }  // namespace tessvane

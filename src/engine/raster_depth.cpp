@@ -20,35 +20,36 @@ namespace {
 using raster_walk::Pixels;
 using raster_walk::ShadedPut;
 
+// Nearness as a linear function of the column in one row: at column 0, and per column.
+struct TLine {
+  double base, step;
+  double At(double x) const { return base + step * x; }
+};
+
 // Nearness along one edge, from the end that comes first by column, then row, so
-// that it does not depend on the order in which a triangle gives the two ends.
+// that it does not depend on the order in which a triangle gives the two ends:
+// two triangles that share the edge give each of its pixels the same nearness.
 // 1/w is linear in screen space, and the walk's k-th pixel stands for the point
 // k steps along the edge's major axis.
 struct TEdgeNear {
-  TScreenPoint from;
-  int32_t steps;
-  bool alongX;  // the walk steps every column; else every row
-  double near0, near1, slope;
+  bool alongX;  // the walk steps every column (else every row)
+  TLine line;   // alongX: nearness at column x of the edge; else, at row y
 
+  TEdgeNear() = default;
   TEdgeNear(TScreenPoint p, double np, TScreenPoint q, double nq) {
-    // Ends on one pixel: the nearer one stands at step 0 == steps, and wins.
-    const bool swapEnds = q.x < p.x || (q.x == p.x && (q.y < p.y || (q.y == p.y && np > nq)));
+    // Ends on one pixel: the nearer one stands at step 0, which is all there is.
+    const bool swapEnds = q.x < p.x || (q.x == p.x && (q.y < p.y || (q.y == p.y && np < nq)));
     if (swapEnds) {
       std::swap(p, q);
       std::swap(np, nq);
     }
-    from = p;
-    steps = Pixels(p, q);
     alongX = std::abs(q.x - p.x) >= std::abs(q.y - p.y);
-    near0 = np;
-    near1 = nq;
-    slope = steps > 0 ? (nq - np) / steps : 0;
+    const int32_t steps = Pixels(p, q);
+    const double slope = steps > 0 ? (nq - np) / steps : 0;
+    // Going down the rows when they step; p comes first, so p.y <= q.y then.
+    line = {np - slope * (alongX ? p.x : p.y), slope};
   }
-  // Exactly the far end's value there, whatever the rounding of the slope.
-  double At(int32_t x, int32_t y) const {
-    const int32_t k = alongX ? x - from.x : std::abs(y - from.y);
-    return k == steps ? near1 : near0 + slope * k;
-  }
+  double At(int32_t x, int32_t y) const { return line.At(alongX ? x : y); }
 };
 
 // A float's bits as an unsigned number in the float's own order.
@@ -57,41 +58,73 @@ uint32_t Ordered(float f) {
   return (u & 0x80000000u) != 0 ? ~u : u | 0x80000000u;
 }
 
-// Nearness rounded to a float, then precedence: the depth store's key. Every key
-// of a real triangle is above 0, the key of an empty pixel.
-uint64_t DepthKey(double nearness, uint32_t precedence) {
-  return uint64_t{Ordered(static_cast<float>(nearness))} << 32 | precedence;
+// Nearness rounded to a float, then precedence (as Ordered gives it): the depth
+// store's key. Points behind the eye, of negative nearness, count as at 0, the
+// farthest: there is nothing to order them by. Every key of a triangle is above
+// 0, the key of an empty pixel, as its precedence is.
+uint64_t DepthKey(double nearness, uint64_t precedence) {
+  const float f = static_cast<float>(std::max(nearness, 0.0));
+  return uint64_t{std::bit_cast<uint32_t>(f)} << 32 | precedence;
 }
 
-// Records the edge's run in each row it crosses: first and last column, and the
-// colours the walk gave them (the shaded fill's; 0 for the flat one).
-template <class TRun, bool kShaded>
-struct RunPut {
-  TRun* runs;  // this edge's run in the box's first row; three runs a row
+// Keeps, for each row an edge crosses, the row's outermost edge pixels so far:
+// their columns, colours (the shaded fill's; 0 for the flat one) and edges, the
+// later edge winning a column two share; and how far the run of the edge that
+// holds each end reaches into the row.
+template <class TRow, bool kShaded>
+struct EndsPut {
+  TRow* rows;  // the box's first row
   int32_t top;
   ShadedPut shade;
+  uint8_t edge;
+  int32_t runRow = INT32_MIN, runStart = 0;
   void operator()(uint8_t*, int32_t x, int32_t y) {
     uint32_t bgr = 0;
     if constexpr (kShaded) bgr = shade.Next();
-    TRun& r = runs[3 * static_cast<std::size_t>(y - top)];
-    if (x < r.x0) {
-      r.x0 = x;
-      r.bgr0 = bgr;
+    TRow& r = rows[y - top];
+    // The walk goes up in columns, so a run starts at its first pixel in a row.
+    if (y != runRow) runRow = y, runStart = x;
+    if (x <= r.lo) {
+      r.lo = r.loEnd = x;
+      r.bgrLo = bgr;
+      r.edgeLo = edge;
+    } else if (r.edgeLo == edge) {
+      r.loEnd = x;
     }
-    if (x > r.x1) {
-      r.x1 = x;
-      r.bgr1 = bgr;
+    if (x >= r.hi) {
+      r.hi = x;
+      r.hiStart = runStart;
+      r.bgrHi = bgr;
+      r.edgeHi = edge;
     }
   }
 };
 
+// The change of nearness from one column to the next across the triangle, whose
+// nearness is a plane over the screen; 0 for a triangle without area.
+double ColumnStep(const TScreenPoint (&V)[3], const double (&near)[3]) {
+  const double x1 = V[1].x - V[0].x, y1 = V[1].y - V[0].y, x2 = V[2].x - V[0].x, y2 = V[2].y - V[0].y;
+  const double area = x1 * y2 - x2 * y1;
+  if (area == 0) return 0;
+  return ((near[1] - near[0]) * y2 - (near[2] - near[0]) * y1) / area;
+}
+
 }  // namespace
 
 void TRaster::ClearDepth() {
-  const std::size_t pixels =
-      static_cast<std::size_t>(Image.Width()) * static_cast<std::size_t>(Image.Height());
-  depthKey_.assign(pixels, 0);
-  depthRank_.assign(pixels, 0);
+  const int32_t width = Image.Width(), height = Image.Height();
+  if (width != depthWidth_ || height != depthHeight_) {
+    depth_ = decltype(depth_)(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    depthWidth_ = width;
+    depthHeight_ = height;
+  } else {
+    for (int32_t y = drawnTop_; y <= drawnBottom_; ++y) {
+      const auto row = depth_.begin() + static_cast<std::ptrdiff_t>(y) * width;
+      std::fill(row + drawnLeft_, row + drawnRight_ + 1, 0);
+    }
+  }
+  drawnLeft_ = drawnTop_ = INT32_MAX;
+  drawnRight_ = drawnBottom_ = INT32_MIN;
 }
 
 void TRaster::FillTriangleNearer(TScreenPoint A, TScreenPoint B, TScreenPoint C, const TTriangleDepth& Depth,
@@ -116,76 +149,77 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
   };
   if (!fits(Image) || (kShaded && !fits(MemoryImage))) return;
   const int32_t width = Image.Width();
-  if (depthKey_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(Image.Height()))
-    ClearDepth();
+  if (width != depthWidth_ || Image.Height() != depthHeight_) ClearDepth();
+  drawnLeft_ = std::min(drawnLeft_, minX);
+  drawnRight_ = std::max(drawnRight_, maxX);
+  drawnTop_ = std::min(drawnTop_, minY);
+  drawnBottom_ = std::max(drawnBottom_, maxY);
 
   const std::size_t rows = static_cast<std::size_t>(maxY - minY + 1);
-  if (edgeRuns_.size() < 3 * rows) edgeRuns_.resize(3 * rows);
-  std::fill_n(edgeRuns_.begin(), 3 * rows, TEdgeRun{INT32_MAX, INT32_MIN, 0, 0});
+  if (rowEnds_.size() < rows) rowEnds_.resize(rows);
+  std::fill_n(rowEnds_.begin(), rows, TRowEnds{INT32_MAX, INT32_MIN, 0, 0, 0, 0, 0, 0});
   const double nears[3] = {Depth.NearA, Depth.NearB, Depth.NearC};
   // In the plain fills' order: where edges share a pixel the later one's colour wins.
   constexpr int kEnds[3][2] = {{0, 1}, {1, 2}, {0, 2}};
-  const TEdgeNear edges[3] = {TEdgeNear(V[0], nears[0], V[1], nears[1]),
-                              TEdgeNear(V[1], nears[1], V[2], nears[2]),
-                              TEdgeNear(V[0], nears[0], V[2], nears[2])};
+  TEdgeNear edges[3];
   for (int e = 0; e < 3; ++e) {
-    TScreenPoint p1 = V[kEnds[e][0]], p2 = V[kEnds[e][1]];
-    TColorRGB c1 = Colors[kEnds[e][0]], c2 = Colors[kEnds[e][1]];
+    const int a = kEnds[e][0], b = kEnds[e][1];
+    edges[e] = TEdgeNear(V[a], nears[a], V[b], nears[b]);
+    TScreenPoint p1 = V[a], p2 = V[b];
+    TColorRGB c1 = Colors[a], c2 = Colors[b];
     if (p2.x < p1.x) {
       std::swap(p1, p2);
       std::swap(c1, c2);
     }
-    RunPut<TEdgeRun, kShaded> put{&edgeRuns_[static_cast<std::size_t>(e)], minY,
-                                  ShadedPut(c1, c2, kShaded ? Pixels(p1, p2) : 0)};
+    EndsPut<TRowEnds, kShaded> put{rowEnds_.data(), minY, ShadedPut(c1, c2, kShaded ? Pixels(p1, p2) : 0),
+                                   static_cast<uint8_t>(e)};
     raster_walk::Walk(Image, p1, p2, put);
   }
 
   const uint8_t* begin = Image.Bits();
   const uint8_t* end = begin + Image.Stride() * Image.Height();
-  const uint32_t precedence = Ordered(Depth.Precedence);
+  const uint64_t precedence = Ordered(Depth.Precedence);
+  const uint32_t flat = ShadedPut::Packed(Colors[0]);
+  const double columnStep = ColumnStep(V, nears);
   for (int32_t y = minY; y <= maxY; ++y) {
-    const TEdgeRun* run = &edgeRuns_[3 * static_cast<std::size_t>(y - minY)];
-    // The row's outermost edge pixels, each with the edge that drew it last.
-    int32_t lo = INT32_MAX, hi = INT32_MIN, eLo = 0, eHi = 0;
-    for (int e = 0; e < 3; ++e) {
-      if (run[e].x0 <= lo) lo = run[e].x0, eLo = e;
-      if (run[e].x1 >= hi) hi = run[e].x1, eHi = e;
-    }
-    uint8_t* row = Image.ScanLine(y);
-    int32_t L = lo, R = hi;
+    const TRowEnds& r = rowEnds_[static_cast<std::size_t>(y - minY)];
+    uint8_t* const row = Image.ScanLine(y);
+    int32_t L = r.lo, R = r.hi;
     if constexpr (kShaded) {
-      if (lo > hi) continue;
-    } else if (!raster_marks::FlatSpan(row, minX, maxX, lo, hi, begin, end, L, R)) {
+      if (L > R) continue;
+    } else if (!raster_marks::FlatSpan(row, minX, maxX, r.lo, r.hi, begin, end, L, R)) {
       continue;
     }
-    // Nearness across the span: linear between the outermost edge pixels (and
-    // level beyond them, where marks widened the row), the edges' own on their pixels.
-    if (spanNear_.size() < static_cast<std::size_t>(R - L + 1))
-      spanNear_.resize(static_cast<std::size_t>(R - L + 1));
-    double* near = spanNear_.data();  // column L first
-    const double nearLo = edges[eLo].At(lo, y), nearHi = edges[eHi].At(hi, y);
-    const double slope = hi > lo ? (nearHi - nearLo) / (hi - lo) : 0;
-    for (int32_t x = L; x <= R; ++x)
-      near[x - L] = x <= lo ? nearLo : x >= hi ? nearHi : nearLo + slope * (x - lo);
-    for (int e = 0; e < 3; ++e)
-      for (int32_t x = run[e].x0; x <= run[e].x1; ++x) near[x - L] = edges[e].At(x, y);
-
-    ShadedPut shade(run[eLo].bgr0, run[eHi].bgr1, kShaded ? R - L : 0);
-    const uint32_t flat = ShadedPut::Packed(Colors[0]);
-    uint64_t* key = depthKey_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    uint32_t* rank = depthRank_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    for (int32_t x = L; x <= R; ++x) {
-      const uint32_t bgr = kShaded ? shade.Next() : flat;
-      const uint64_t k = DepthKey(near[x - L], precedence);
-      if (k < key[x] || (k == key[x] && Depth.Rank <= rank[x])) continue;
-      key[x] = k;
-      rank[x] = Depth.Rank;
-      // Three bytes exactly: the next pixel may be refused and keep its own.
-      uint8_t* px = row + 3 * x;
-      px[0] = static_cast<uint8_t>(bgr);
-      px[1] = static_cast<uint8_t>(bgr >> 8);
-      px[2] = static_cast<uint8_t>(bgr >> 16);
-    }
+    ShadedPut shade(r.bgrLo, r.bgrHi, kShaded ? R - L : 0);
+    uint64_t* const key = depth_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    // Columns From to Last with nearness Line.
+    const auto draw = [&](int32_t from, int32_t last, TLine line) {
+      for (int32_t x = from; x <= last; ++x) {
+        const uint32_t bgr = kShaded ? shade.Next() : flat;
+        const uint64_t k = DepthKey(line.At(x), precedence);
+        if (k < key[x]) continue;
+        key[x] = k;
+        // Three bytes exactly: the next pixel may be refused and keep its own.
+        uint8_t* px = row + 3 * x;
+        px[0] = static_cast<uint8_t>(bgr);
+        px[1] = static_cast<uint8_t>(bgr >> 8);
+        px[2] = static_cast<uint8_t>(bgr >> 16);
+      }
+    };
+    // Each end run of edge pixels takes its edge's nearness (a run of more than
+    // one pixel is on an edge that steps every column); the pixels between go on
+    // from the left end as the triangle's plane does; pixels beyond the ends,
+    // where marks widened the row, take the end's.
+    const TEdgeNear &left = edges[r.edgeLo], &right = edges[r.edgeHi];
+    const double nearLo = left.At(r.lo, y), nearHi = right.At(r.hi, y);
+    const int32_t leftEnd = std::min(r.loEnd, r.hi), rightStart = std::max(r.hiStart, leftEnd + 1);
+    if (L < r.lo) [[unlikely]]
+      draw(L, r.lo - 1, {nearLo, 0});
+    draw(r.lo, leftEnd, left.alongX ? left.line : TLine{nearLo, 0});
+    draw(leftEnd + 1, rightStart - 1, {nearLo - columnStep * r.lo, columnStep});
+    draw(rightStart, r.hi, right.alongX ? right.line : TLine{nearHi, 0});
+    if (R > r.hi) [[unlikely]]
+      draw(r.hi + 1, R, {nearHi, 0});
   }
 }
 

@@ -29,7 +29,7 @@ inline void Walk(TBitmap24& bmp, TScreenPoint s, TScreenPoint e, Put& put) {
 
   // Midpoint walk: the major coordinate steps every pixel, the minor one
   // only while d > 0, so at a tie the pixel nearer the start's row/column wins.
-  const auto steep = [&](int32_t stepY, int32_t major, int32_t minor) {
+  const auto steep = [&](int32_t stepY, int32_t major, int32_t minor) __attribute__((always_inline)) {
     const std::ptrdiff_t step = stepY * stride;
     int32_t d = 2 * minor - major;
     const int32_t up = 2 * (minor - major), stay = 2 * minor;
@@ -45,7 +45,7 @@ inline void Walk(TBitmap24& bmp, TScreenPoint s, TScreenPoint e, Put& put) {
       put(row + 3 * x, x, y);
     }
   };
-  const auto shallow = [&](int32_t stepY, int32_t major, int32_t minor) {
+  const auto shallow = [&](int32_t stepY, int32_t major, int32_t minor) __attribute__((always_inline)) {
     const std::ptrdiff_t step = stepY * stride;
     int32_t d = 2 * minor - major;
     const int32_t up = 2 * (minor - major), stay = 2 * minor;

@@ -100,12 +100,11 @@ TEST_F(ProjectedTriangle, FaultsComeStageByStageAndDrawNothing) {
             "Floating point division by zero");
   EXPECT_EQ(FaultText([&] { draw3d.DrawShadedTriangle3D(unmappable, P2, inEyePlane, kRed, kBlue, kGreen); }),
             "Floating point division by zero");
-  EXPECT_EQ(FaultText([&] { draw3d.DrawTriangle3DNearer(unmappable, P2, inEyePlane, 1, kRed); }),
+  EXPECT_EQ(FaultText([&] { draw3d.DrawTriangle3DNearer(unmappable, P2, inEyePlane, kRed); }),
             "Floating point division by zero");
-  EXPECT_EQ(FaultText([&] {
-              draw3d.DrawShadedTriangle3DNearer(unmappable, P2, inEyePlane, 1, kRed, kBlue, kGreen);
-            }),
-            "Floating point division by zero");
+  EXPECT_EQ(
+      FaultText([&] { draw3d.DrawShadedTriangle3DNearer(unmappable, P2, inEyePlane, kRed, kBlue, kGreen); }),
+      "Floating point division by zero");
 
   // Every vertex is reduced to the plane before any is mapped.
   draw3d.ProjMode = kProjParallel;
@@ -157,15 +156,15 @@ TEST(NearerTriangles, CrossingSurfacesShowTheNearerOneOnEachSide) {
       d.SetView(30, 40, 4, d.Center);
       const auto level = [&] {
         if (shaded)
-          d.DrawShadedTriangle3DNearer(a, b, c, 1, kBlue, kBlue, kBlue);
+          d.DrawShadedTriangle3DNearer(a, b, c, kBlue, kBlue, kBlue);
         else
-          d.DrawTriangle3DNearer(a, b, c, 1, kBlue);
+          d.DrawTriangle3DNearer(a, b, c, kBlue);
       };
       const auto tilted = [&] {
         if (shaded)
-          d.DrawShadedTriangle3DNearer(ta, tb, c, 2, kRed, kRed, kRed);
+          d.DrawShadedTriangle3DNearer(ta, tb, c, kRed, kRed, kRed);
         else
-          d.DrawTriangle3DNearer(ta, tb, c, 2, kRed);
+          d.DrawTriangle3DNearer(ta, tb, c, kRed);
       };
       if (levelFirst)
         level(), tilted();

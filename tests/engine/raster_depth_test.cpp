@@ -58,7 +58,7 @@ void Nearer(TRaster& r, const TTri& t, const TTriangleDepth& d) {
 }
 
 // One nearness over the whole triangle.
-TTriangleDepth Level(double nearness, uint32_t rank) { return {nearness, nearness, nearness, 0, rank}; }
+TTriangleDepth Level(double nearness) { return {nearness, nearness, nearness, 0}; }
 
 // On an empty depth, in every vertex order, a triangle paints exactly what the plain fill
 // paints, whatever its vertices' nearness: pixels, edge colours and span colours.
@@ -87,7 +87,7 @@ TEST(DepthFill, OnAnEmptyDepthPaintsWhatThePlainFillPaints) {
         if (!shaded) t.c[0] = green;
         TRaster plain = Fresh(40, 30), nearer = Fresh(40, 30);
         Plain(plain, t);
-        Nearer(nearer, t, {0.5, 0.25 + order[0], 0.125, 0, 1});
+        Nearer(nearer, t, {0.5, 0.25 + order[0], 0.125, 0});
         EXPECT_TRUE(SameBytes(nearer.Image, plain.Image));
       } while (std::next_permutation(order.begin(), order.end()));
     }
@@ -104,15 +104,15 @@ TEST(DepthFill, StrayMarkWidensTheFlatRowAsInThePlainFill) {
     SetPixel(r->Image, {11, 15}, kMarkColor);
   }
   Plain(plain, t);
-  Nearer(nearer, t, Level(0.5, 1));
+  Nearer(nearer, t, Level(0.5));
   EXPECT_TRUE(SameBytes(nearer.Image, plain.Image));
   EXPECT_EQ(nearer.GetImagePixel({19, 18}), t.c[0]);
   // The widened pixel holds the row's nearness: a triangle a little nearer covers it, one a little farther
   // does not.
   const TTri behind{{{{18, 17}, {25, 17}, {25, 25}}}, {{{1, 2, 3}, {}, {}}}, false};
-  Nearer(nearer, behind, Level(0.49, 2));
+  Nearer(nearer, behind, Level(0.49));
   EXPECT_EQ(nearer.GetImagePixel({19, 18}), t.c[0]);
-  Nearer(nearer, behind, Level(0.51, 3));
+  Nearer(nearer, behind, Level(0.51));
   EXPECT_EQ(nearer.GetImagePixel({19, 18}), behind.c[0]);
 }
 
@@ -151,8 +151,7 @@ TEST(DepthFill, AnyOrderGivesWhatPaintingFarToNearGives) {
     for (std::size_t k : farFirst) Plain(painted, tris[k]);
 
     TRaster tested = Fresh(100, 80);
-    for (std::size_t k = 0; k < tris.size(); ++k)
-      Nearer(tested, tris[k], Level(nearness[k] / 16, uint32_t(k + 1)));
+    for (std::size_t k = 0; k < tris.size(); ++k) Nearer(tested, tris[k], Level(nearness[k] / 16));
     ASSERT_TRUE(SameBytes(tested.Image, painted.Image));
   }
 }
@@ -165,10 +164,10 @@ TEST(DepthFill, NearnessRunsLinearlyInScreenSpace) {
   TRaster r = Fresh(100, 40);
   const TColorRGB tilted{200, 0, 0}, level{0, 0, 200};
   // Columns 0 to 90: nearness 1/12 + (1/3 - 1/12) x / 90.
-  r.FillTriangleNearer({0, 0}, {90, 0}, {0, 36}, {1.0 / 12, 1.0 / 3, 1.0 / 12, 0, 1}, tilted);
-  r.FillTriangleNearer({0, 36}, {90, 0}, {90, 36}, {1.0 / 12, 1.0 / 3, 1.0 / 3, 0, 2}, tilted);
-  r.FillTriangleNearer({0, 0}, {99, 0}, {0, 39}, Level(1.0 / 6, 3), level);
-  r.FillTriangleNearer({0, 39}, {99, 0}, {99, 39}, Level(1.0 / 6, 4), level);
+  r.FillTriangleNearer({0, 0}, {90, 0}, {0, 36}, {1.0 / 12, 1.0 / 3, 1.0 / 12, 0}, tilted);
+  r.FillTriangleNearer({0, 36}, {90, 0}, {90, 36}, {1.0 / 12, 1.0 / 3, 1.0 / 3, 0}, tilted);
+  r.FillTriangleNearer({0, 0}, {99, 0}, {0, 39}, Level(1.0 / 6), level);
+  r.FillTriangleNearer({0, 39}, {99, 0}, {99, 39}, Level(1.0 / 6), level);
   const int32_t crossing = 30;  // (1/6 - 1/12) / (1/3 - 1/12) * 90
   for (int32_t y : {2, 18, 34}) {
     SCOPED_TRACE(::testing::Message() << "row " << y);
@@ -181,10 +180,10 @@ TEST(DepthFill, NearnessRunsLinearlyInScreenSpace) {
 
 // Three triangles: two sharing the edge from (5, 5) to (52, 21), a shallow one
 // whose rows hold several of its pixels, and a third behind both. In every order
-// the shared edge goes to the triangle of larger precedence (or, at equal
-// precedence, larger rank), nothing of the third shows inside the pair, and the
-// picture is the same. The same holds when one triangle's ends lie a last bit
-// nearer or farther, as where neighbouring cells compute a corner separately.
+// the shared edge goes to the triangle of larger precedence, nothing of the third
+// shows inside the pair, and the picture is the same. The same holds when one
+// triangle's ends lie a last bit nearer or farther, as where neighbouring cells
+// compute a corner separately. At equal precedence the later of the two wins it.
 // Pixels where another edge of either triangle crosses the shared one take that
 // edge's nearness (a point a little elsewhere on the plane) and are left out.
 TEST(DepthFill, SharedEdgeGoesWholeToOneTriangleInAnyOrder) {
@@ -201,15 +200,13 @@ TEST(DepthFill, SharedEdgeGoesWholeToOneTriangleInAnyOrder) {
   const struct {
     const char* name;
     float precUp, precDown;
-    uint32_t rankUp, rankDown;
     double nudge;  // added to the ends of the shared edge as the second triangle sees them
-    bool upWins;
   } cases[] = {
-      {"precedence", 2, 1, 1, 2, 0, true},
-      {"precedence, other way", 1, 2, 2, 1, 0, false},
-      {"equal precedence: rank", 1, 1, 1, 2, 0, false},
-      {"a last bit nearer", 1, 2, 1, 2, 0x1p-54, false},
-      {"a last bit farther", 2, 1, 1, 2, -0x1p-54, true},
+      {"precedence", 2, 1, 0},
+      {"precedence, other way", 1, 2, 0},
+      {"a last bit nearer", 1, 2, 0x1p-54},
+      {"a last bit farther", 2, 1, -0x1p-54},
+      {"equal precedence", 1, 1, 0},
   };
   for (const bool shaded : {false, true}) {
     for (const auto& c : cases) {
@@ -217,35 +214,35 @@ TEST(DepthFill, SharedEdgeGoesWholeToOneTriangleInAnyOrder) {
       const TTri tris[3] = {{{a, b, up}, {first, first, second}, shaded},
                             {{a, b, down}, {second, first, second}, shaded},
                             {{TScreenPoint{0, 0}, {59, 0}, {30, 29}}, {behind, behind, behind}, shaded}};
-      const TTriangleDepth depths[3] = {
-          {plane(a), plane(b), plane(up), c.precUp, c.rankUp},
-          {plane(a) + c.nudge, plane(b) + c.nudge, plane(down), c.precDown, c.rankDown},
-          {0.1, 0.1, 0.1, 5, 5}};
+      const TTriangleDepth depths[3] = {{plane(a), plane(b), plane(up), c.precUp},
+                                        {plane(a) + c.nudge, plane(b) + c.nudge, plane(down), c.precDown},
+                                        {0.1, 0.1, 0.1, 5}};
+      TRaster pair = Fresh(60, 30);
+      Plain(pair, tris[0]);
+      Plain(pair, tris[1]);
       std::array<int, 3> order{0, 1, 2};
       TBitmap24 firstPicture;
       do {
         SCOPED_TRACE(::testing::Message() << "order " << order[0] << order[1] << order[2]);
         TRaster r = Fresh(60, 30);
         for (int k : order) Nearer(r, tris[k], depths[k]);
-        if (order == std::array<int, 3>{0, 1, 2}) {
-          firstPicture = r.Image;
-          TRaster winner = Fresh(60, 30);
-          Plain(winner, tris[c.upWins ? 0 : 1]);
-          TRaster pair = Fresh(60, 30);
-          Plain(pair, tris[0]);
-          Plain(pair, tris[1]);
-          for (int32_t y = 0; y < 30; ++y)
-            for (int32_t x = 0; x < 60; ++x) {
-              if (edge.GetImagePixel({x, y}) != kBackground) {
-                ASSERT_EQ(r.GetImagePixel({x, y}), winner.GetImagePixel({x, y})) << x << "," << y;
-              }
-              if (pair.GetImagePixel({x, y}) != kBackground) {
-                ASSERT_NE(r.GetImagePixel({x, y}), behind) << x << "," << y;
-              }
+        const bool upLater =
+            std::find(order.begin(), order.end(), 0) > std::find(order.begin(), order.end(), 1);
+        const bool upWins = c.precUp != c.precDown ? c.precUp > c.precDown : upLater;
+        TRaster winner = Fresh(60, 30);
+        Plain(winner, tris[upWins ? 0 : 1]);
+        for (int32_t y = 0; y < 30; ++y)
+          for (int32_t x = 0; x < 60; ++x) {
+            if (edge.GetImagePixel({x, y}) != kBackground) {
+              ASSERT_EQ(r.GetImagePixel({x, y}), winner.GetImagePixel({x, y})) << x << "," << y;
             }
-        } else {
-          EXPECT_TRUE(SameBytes(r.Image, firstPicture));
-        }
+            if (pair.GetImagePixel({x, y}) != kBackground) {
+              ASSERT_NE(r.GetImagePixel({x, y}), behind) << x << "," << y;
+            }
+          }
+        if (c.precUp == c.precDown) continue;
+        if (firstPicture.Height() == 0) firstPicture = r.Image;
+        EXPECT_TRUE(SameBytes(r.Image, firstPicture));
       } while (std::next_permutation(order.begin(), order.end()));
     }
   }
@@ -257,15 +254,15 @@ TEST(DepthFill, ClearDepthAndANewImageSizeEmptyTheDepth) {
   TRaster r = Fresh(40, 30);
   const TTri t{{{{5, 5}, {30, 5}, {5, 25}}}, {{{9, 9, 9}, {}, {}}}, false};
   const TTri u{{{{5, 5}, {30, 5}, {5, 25}}}, {{{7, 70, 170}, {}, {}}}, false};
-  Nearer(r, t, Level(0.5, 1));
-  Nearer(r, u, Level(0.25, 2));
+  Nearer(r, t, Level(0.5));
+  Nearer(r, u, Level(0.25));
   EXPECT_EQ(r.GetImagePixel({10, 10}), t.c[0]);
   r.ClearDepth();
-  Nearer(r, u, Level(0.25, 2));
+  Nearer(r, u, Level(0.25));
   EXPECT_EQ(r.GetImagePixel({10, 10}), u.c[0]);
   r.SetImage(50, 30);
-  Nearer(r, u, Level(0.25, 2));
-  Nearer(r, t, Level(0.125, 1));
+  Nearer(r, u, Level(0.25));
+  Nearer(r, t, Level(0.125));
   EXPECT_EQ(r.GetImagePixel({10, 10}), u.c[0]);
 }
 
