@@ -39,19 +39,22 @@ TCellGeometry CellGeometry(TPoint3D C1, TPoint3D C2, TPoint3D C3, TPoint3D Eye) 
   return {n, CheckedCosAngle(toEye, n)};
 }
 
-TColorRGB Shade(TColorRGB Base, bool Front, TPoint3D Normal, TPoint3D Light) {
+TColorRGB Shade(TColorRGB Base, bool Front, TPoint3D Normal, TPoint3D Light, double Ambient) {
   const double lit = CheckedCosAngle(Normal, Light);
-  if (!((Front && lit > 0) || (!Front && lit < 0))) return {0, 0, 0};
+  const bool litSide = (Front && lit > 0) || (!Front && lit < 0);
+  if (!litSide && Ambient == 0) return {0, 0, 0};
   // The product is formed at extended precision, where it is exact, before truncation;
   // it lies in 0 .. 255 and a little, so the conversion truncates it as trunc would.
-  const long double f = std::fabs(static_cast<long double>(lit));
+  // Without ambient light f is |lit| itself, as it always was.
+  const long double direct = litSide ? std::fabs(static_cast<long double>(lit)) : 0.0L;
+  const long double f = Ambient == 0 ? direct : Ambient + (1 - static_cast<long double>(Ambient)) * direct;
   auto channel = [f](uint8_t c) { return static_cast<uint8_t>(static_cast<int32_t>(c * f)); };
   return {channel(Base.r), channel(Base.g), channel(Base.b)};
 }
 
-TColorRGB FlatColor(const TGridCell& Cell, TPoint3D Light) {
+TColorRGB FlatColor(const TGridCell& Cell, TPoint3D Light, double Ambient) {
   const bool front = Cell.Facing > 0;
-  return Shade(BaseColor(front), front, Cell.Normal, Light);
+  return Shade(BaseColor(front), front, Cell.Normal, Light, Ambient);
 }
 
 double EyeDistance2(const TGridCell& Cell, TPoint3D Eye) {

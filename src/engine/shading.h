@@ -25,12 +25,17 @@ struct TCellGeometry {
 };
 TCellGeometry CellGeometry(TPoint3D C1, TPoint3D C2, TPoint3D C3, TPoint3D Eye);
 
-// Base dimmed by |cos(Normal, Light)| and truncated, when the light falls on the side
-// the eye sees (Front: the side Normal points to); black otherwise, also for cos 0.
-TColorRGB Shade(TColorRGB Base, bool Front, TPoint3D Normal, TPoint3D Light);
+// The share of the base colour that a face gets without light, with the light
+// that travels with the eye: enough to tell a face turned away from black.
+inline constexpr double kHeadlightAmbient = 0.2;
+
+// Base dimmed by Ambient + (1 - Ambient) |cos(Normal, Light)| and truncated, where
+// the light falls on the side the eye sees (Front: the side Normal points to);
+// elsewhere, also for cos 0, by Ambient alone, which with Ambient 0 is black.
+TColorRGB Shade(TColorRGB Base, bool Front, TPoint3D Normal, TPoint3D Light, double Ambient = 0);
 
 // The one colour of a flat cell: the base colour of the side seen, shaded by its own normal.
-TColorRGB FlatColor(const TGridCell& Cell, TPoint3D Light);
+TColorRGB FlatColor(const TGridCell& Cell, TPoint3D Light, double Ambient = 0);
 
 // Squared distance from the eye to the centre of a cell's four corners.
 double EyeDistance2(const TGridCell& Cell, TPoint3D Eye);
