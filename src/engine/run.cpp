@@ -25,7 +25,7 @@ class TRun {
   template <bool kStopAtError>
   bool LiftCell(const TCellCorners& at, TGridCell& cell);
   void DrawFlatCell(const TGridCell& cell, TColorRGB color);
-  void DrawFlatFarToNear(int32_t rows, int32_t columns);
+  void DrawFlatLater(int32_t rows, int32_t columns);
   TRunOutcome Sample();
   void DrawShaded();
   void DrawShadedCell(int32_t i, int32_t j);
@@ -33,6 +33,8 @@ class TRun {
   template <typename TDrawCell>
   void DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell);
   double Evaluate() { return d_.EvaluatePostfix(program_, error_); }
+  // Cells drawn once all of a pass are known, in an order of their own.
+  bool Deferred() const { return options_.FarToNear || options_.ReverseOrder; }
   void EndFirstPass() {
     if (!firstPassEnded_) host_.FirstPassEnded();
     firstPassEnded_ = true;
@@ -47,6 +49,7 @@ class TRun {
   TError error_;
   bool firstPassEnded_ = false;
   int32_t nX_ = 0, nY_ = 0;  // columns and rows the shaded pass draws
+  double ambient_ = 0;
   // The shade of each grid cell's normal on either side, worked out on first
   // use: the shaded pass asks for most of them four times.
   struct TShadeMemo {
@@ -75,7 +78,12 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
   d_.ClearImage(kBackground);
   d_.SetWindow(d_.X1, d_.X2, d_.Y1, d_.Y2);
   d_.SetView(params_.Alfa, params_.Beta, d_.D, d_.Center);
-  d_.Light = DirVector(d_.AlfaLight, d_.BetaLight);
+  if (options_.Headlight) {
+    d_.Light = DirVector(params_.Alfa + d_.AlfaLight, params_.Beta + d_.BetaLight);
+    ambient_ = kHeadlightAmbient;
+  } else {
+    d_.Light = DirVector(d_.AlfaLight, d_.BetaLight);
+  }
   d_.StepX = GridStep(s_.BoundX1, s_.BoundX2, params_.SegmX);
   d_.StepY = GridStep(s_.BoundY1, s_.BoundY2, params_.SegmY);
 
@@ -121,15 +129,21 @@ bool TRun::LiftCell(const TCellCorners& at, TGridCell& cell) {
 }
 
 void TRun::DrawFlatCell(const TGridCell& cell, TColorRGB color) {
+  if (options_.DepthTest) {
+    d_.DrawTriangle3DNearer(cell.Corner1, cell.Corner2, cell.Corner3, color);
+    d_.DrawTriangle3DNearer(cell.Corner3, cell.Corner4, cell.Corner1, color);
+    return;
+  }
   d_.DrawTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, color);
   d_.DrawTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, color);
 }
 
 // Every cell in one colour. In grid order each cell is drawn as soon as it is
-// known, so a fault ends the run with exactly the cells before it drawn; far to
-// near they are drawn once all are known, also the ones before a failing cell.
+// known, so a fault ends the run with exactly the cells before it drawn; in
+// another order they are drawn once all are known, also the ones before a failing cell.
 TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
-  const bool later = options_.FarToNear;
+  if (options_.DepthTest) d_.ClearDepth();
+  const bool later = Deferred();
   if (later) {
     const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     s_.FlatCells.clear();
@@ -146,7 +160,7 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
         failed = true;
         break;
       }
-      const TColorRGB color = FlatColor(cell, d_.Light);
+      const TColorRGB color = FlatColor(cell, d_.Light, ambient_);
       if (!later) {
         DrawFlatCell(cell, color);
         continue;
@@ -159,7 +173,7 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
     stopped = !host_.ProcessMessages();
   } while (!stopped && walk.NextRow());
 
-  if (later) DrawFlatFarToNear(rows, columns);
+  if (later) DrawFlatLater(rows, columns);
   if (failed) {
     host_.ShowError(error_);
     return TRunOutcome::ExpressionError;
@@ -167,7 +181,7 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
   return stopped ? TRunOutcome::Stopped : TRunOutcome::Completed;
 }
 
-void TRun::DrawFlatFarToNear(int32_t rows, int32_t columns) {
+void TRun::DrawFlatLater(int32_t rows, int32_t columns) {
   s_.DrawOrder.clear();
   s_.DrawOrder.reserve(s_.FlatCells.size());
   for (std::size_t k = 0; k < s_.FlatCells.size(); ++k)
@@ -200,6 +214,11 @@ void TRun::DrawShadedCell(int32_t i, int32_t j) {
   const TColorRGB c2 = CornerShade(at[1], front);
   const TColorRGB c3 = CornerShade(at[2], front);
   const TColorRGB c4 = CornerShade(at[3], front);
+  if (options_.DepthTest) {
+    d_.DrawShadedTriangle3DNearer(cell.Corner1, cell.Corner2, cell.Corner3, c1, c2, c3);
+    d_.DrawShadedTriangle3DNearer(cell.Corner3, cell.Corner4, cell.Corner1, c3, c4, c1);
+    return;
+  }
   d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c1, c2, c3);
   d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c3, c4, c1);
 }
@@ -210,7 +229,7 @@ void TRun::DrawShadedCell(int32_t i, int32_t j) {
 TColorRGB TRun::CornerShade(std::size_t place, bool front) {
   TShadeMemo& memo = shadeMemo_[place];
   if (!memo.Known[front]) {
-    memo.Color[front] = Shade(BaseColor(front), front, s_.Grid.At(place).Normal, d_.Light);
+    memo.Color[front] = Shade(BaseColor(front), front, s_.Grid.At(place).Normal, d_.Light, ambient_);
     memo.Known[front] = true;
   }
   return memo.Color[front];
@@ -219,7 +238,7 @@ TColorRGB TRun::CornerShade(std::size_t place, bool front) {
 void TRun::DrawShaded() {
   if (nY_ < 1) return;
   shadeMemo_.assign(s_.Grid.Size(), TShadeMemo{});
-  if (options_.FarToNear) {
+  if (Deferred()) {
     s_.DrawOrder.clear();
     s_.DrawOrder.reserve(static_cast<std::size_t>(nX_) * static_cast<std::size_t>(nY_));
     for (int32_t j = 0; j < nY_; ++j)
@@ -231,13 +250,14 @@ void TRun::DrawShaded() {
 
 // Draws a pass's cells through DrawCell(k), k numbering them row by row in grid
 // order, and repaints after every row. In grid order that is `rows` rows of
-// `columns` cells, and a row without cells still repaints. Far to near, the cells
-// of DrawOrder go farthest first (a stable sort: equal distances keep grid order),
+// `columns` cells, and a row without cells still repaints. Deferred, the cells
+// of DrawOrder (in grid order) go farthest first when far to near (a stable
+// sort: equal distances keep grid order), and the other way round when reversed,
 // with a repaint after every `columns` of them and once more at the end, for a
 // partial last row.
 template <typename TDrawCell>
 void TRun::DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell) {
-  if (!options_.FarToNear) {
+  if (!Deferred()) {
     for (int32_t r = 0, k = 0; r < rows; ++r) {
       for (int32_t c = 0; c < columns; ++c) drawCell(k++);
       host_.RepaintImage();
@@ -245,8 +265,11 @@ void TRun::DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell) {
     return;
   }
   std::vector<TDrawItem>& order = s_.DrawOrder;
-  std::stable_sort(order.begin(), order.end(),
-                   [](const TDrawItem& a, const TDrawItem& b) { return a.Distance > b.Distance; });
+  if (options_.FarToNear) {
+    std::stable_sort(order.begin(), order.end(),
+                     [](const TDrawItem& a, const TDrawItem& b) { return a.Distance > b.Distance; });
+  }
+  if (options_.ReverseOrder) std::reverse(order.begin(), order.end());
   for (std::size_t k = 0; k < order.size(); ++k) {
     drawCell(order[k].Cell);
     if ((k + 1) % static_cast<std::size_t>(columns) == 0) host_.RepaintImage();

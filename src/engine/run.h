@@ -49,6 +49,20 @@ struct TRunOptions {
   // Both passes draw their cells from the farthest to the nearest, by the distance
   // from the eye to the cell's centre, instead of in grid order.
   bool FarToNear = false;
+  // Both passes draw a pixel of a triangle only where it is nearer the eye than
+  // what is there, so the picture does not depend on the order of the cells. The
+  // flat pass starts from an empty depth; the shaded pass goes on from the flat
+  // pass's, so that a flat cell it does not redraw (the flat pass's last row)
+  // still hides what lies behind it, and wins the exact tie with the flat pass's
+  // drawing of each triangle it redraws, as the later one.
+  bool DepthTest = false;
+  // The light's angles are read from the view: its horizontal angle added to the
+  // eye's, its vertical angle to the eye's; and faces turned away from it keep
+  // kHeadlightAmbient of their colour.
+  bool Headlight = false;
+  // Tests only, set by no option of the program: each pass draws its cells in
+  // the reverse of the order it would use.
+  bool ReverseOrder = false;
 };
 
 enum class TRunOutcome { Completed, ExpressionError, FloatError, Refused, Stopped };

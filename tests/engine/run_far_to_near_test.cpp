@@ -1,12 +1,17 @@
 #include <cmath>
-#include <cstring>
 
 #include <gtest/gtest.h>
 
 #include "engine/run.h"
+#include "test_support.h"
 
 namespace tessvane {
 namespace {
+
+using testing_support::CellCovers;
+using testing_support::PixelOf;
+using testing_support::SameBytes;
+using testing_support::TCover;
 
 // Keeps the picture as the flat pass left it.
 struct TPictureHost : TRunHost {
@@ -14,16 +19,6 @@ struct TPictureHost : TRunHost {
   const TDraw3D* draw3d = nullptr;
   TBitmap24 flat;
 };
-
-TColorRGB PixelOf(const TBitmap24& b, TScreenPoint p) {
-  const uint8_t* row = b.ScanLine(p.y);
-  return {row[3 * p.x + 2], row[3 * p.x + 1], row[3 * p.x]};
-}
-
-bool SameBytes(const TBitmap24& a, const TBitmap24& b) {
-  return a.Height() == b.Height() && a.Stride() == b.Stride() &&
-         std::memcmp(a.Bits(), b.Bits(), static_cast<std::size_t>(a.Height() * a.Stride())) == 0;
-}
 
 // One spike of height 2 at the origin of a 2 x 2 grid over [-1, 1]^2; every other
 // node stays below 0.001. From Alfa 200 the eye looks from the negative x and y
@@ -46,28 +41,6 @@ TPanelTexts SpikeTexts() {
 
 constexpr TScreenPoint kTwice{270, 85};      // below the tip: cells (0, 0) and (1, 1)
 constexpr TScreenPoint kNearOnly{290, 215};  // lower down: cell (0, 0) alone
-
-// Whether each of the 5 x 5 pixels around P lies inside the projected cell; the
-// margin keeps the answer clear of the rounding along the edges.
-enum class TCover { All, None, Partly };
-TCover CellCovers(const TView& view, const TGridCell& c, TScreenPoint p) {
-  const TScreenPoint s[4] = {view.ProjectToScreen(c.Corner1), view.ProjectToScreen(c.Corner2),
-                             view.ProjectToScreen(c.Corner3), view.ProjectToScreen(c.Corner4)};
-  auto side = [](TScreenPoint a, TScreenPoint b, int x, int y) {
-    return static_cast<double>(b.x - a.x) * (y - a.y) - static_cast<double>(b.y - a.y) * (x - a.x);
-  };
-  auto inTriangle = [&](TScreenPoint a, TScreenPoint b, TScreenPoint c, int x, int y) {
-    const double e1 = side(a, b, x, y), e2 = side(b, c, x, y), e3 = side(c, a, x, y);
-    return (e1 >= 0 && e2 >= 0 && e3 >= 0) || (e1 <= 0 && e2 <= 0 && e3 <= 0);
-  };
-  int inside = 0;
-  for (int dy = -2; dy <= 2; ++dy)
-    for (int dx = -2; dx <= 2; ++dx) {
-      const int x = p.x + dx, y = p.y + dy;
-      if (inTriangle(s[0], s[1], s[2], x, y) || inTriangle(s[2], s[3], s[0], x, y)) ++inside;
-    }
-  return inside == 25 ? TCover::All : inside == 0 ? TCover::None : TCover::Partly;
-}
 
 double CentreDistance(const TGridCell& c, TPoint3D eye) {
   const double x = (c.Corner1.x + c.Corner2.x + c.Corner3.x + c.Corner4.x) / 4 - eye.x;

@@ -2,11 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <tuple>
 
+#include "engine/cell_grid.h"
 #include "engine/fp_error.h"
+#include "engine/raster.h"
+#include "engine/view.h"
 
 namespace tessvane::testing_support {
 
@@ -33,5 +37,37 @@ struct Px {
     *os << "(" << p.x << "," << p.y << ")=[" << p.r << "," << p.g << "," << p.b << "]";
   }
 };
+
+inline TColorRGB PixelOf(const TBitmap24& b, TScreenPoint p) {
+  const uint8_t* row = b.ScanLine(p.y);
+  return {row[3 * p.x + 2], row[3 * p.x + 1], row[3 * p.x]};
+}
+
+inline bool SameBytes(const TBitmap24& a, const TBitmap24& b) {
+  return a.Height() == b.Height() && a.Stride() == b.Stride() &&
+         std::memcmp(a.Bits(), b.Bits(), static_cast<std::size_t>(a.Height() * a.Stride())) == 0;
+}
+
+// Whether each of the 5 x 5 pixels around P lies inside the projected cell; the
+// margin keeps the answer clear of the rounding along the edges.
+enum class TCover { All, None, Partly };
+inline TCover CellCovers(const TView& view, const TGridCell& c, TScreenPoint p) {
+  const TScreenPoint s[4] = {view.ProjectToScreen(c.Corner1), view.ProjectToScreen(c.Corner2),
+                             view.ProjectToScreen(c.Corner3), view.ProjectToScreen(c.Corner4)};
+  auto side = [](TScreenPoint a, TScreenPoint b, int x, int y) {
+    return static_cast<double>(b.x - a.x) * (y - a.y) - static_cast<double>(b.y - a.y) * (x - a.x);
+  };
+  auto inTriangle = [&](TScreenPoint a, TScreenPoint b, TScreenPoint c, int x, int y) {
+    const double e1 = side(a, b, x, y), e2 = side(b, c, x, y), e3 = side(c, a, x, y);
+    return (e1 >= 0 && e2 >= 0 && e3 >= 0) || (e1 <= 0 && e2 <= 0 && e3 <= 0);
+  };
+  int inside = 0;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const int x = p.x + dx, y = p.y + dy;
+      if (inTriangle(s[0], s[1], s[2], x, y) || inTriangle(s[2], s[3], s[0], x, y)) ++inside;
+    }
+  return inside == 25 ? TCover::All : inside == 0 ? TCover::None : TCover::Partly;
+}
 
 }  // namespace tessvane::testing_support
