@@ -61,6 +61,8 @@ int RunRenderCli(const TRenderRequest& Request) {
   TRunOptions options;
   options.PauseMilliseconds = 0;
   options.FarToNear = Request.FarToNear;
+  options.DepthTest = Request.DepthTest;
+  options.Headlight = Request.Headlight;
 
   TDraw3D draw3d;
   draw3d.SetImage(500, 500);

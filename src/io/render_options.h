@@ -16,6 +16,7 @@ struct TRenderRequest {
   TPanelTexts Texts;     // each input as given, else its default
   bool Y2Given = false;  // else the renderer derives Y2 (DerivedY2)
   bool FarToNear = false;
+  bool DepthTest = false, Headlight = false;
   bool Help = false, Version = false;
 };
 
@@ -41,6 +42,9 @@ struct TRenderFlag {
 
 inline constexpr TRenderFlag kRenderFlags[] = {
     {"--far-to-near", &TRenderRequest::FarToNear, "draw the farthest cells first (default: off)"},
+    {"--depth", &TRenderRequest::DepthTest, "draw each pixel of the nearest surface only (default: off)"},
+    {"--headlight", &TRenderRequest::Headlight,
+     "light angles measured from the view's, with some ambient light (default: off)"},
     {"--help", &TRenderRequest::Help, "this list"},
     {"--version", &TRenderRequest::Version, "the program's name and version"},
 };
@@ -54,7 +58,7 @@ std::string DerivedY2(const TPanelTexts& Texts, TDraw3D& Draw3D);
 // Text as one word of a POSIX shell: in single quotes, each quote inside as '\''.
 std::string ShellQuote(const std::string& Text);
 
-// "tessvane --render picture.png [--far-to-near] --x1 '...' ..." with every
+// "tessvane --render picture.png [--far-to-near] [--depth] ... --x1 '...' ..." with every
 // valued option that has a value, every flag that is set and every input; --y2
 // only where the panel's Y2 differs from the one the renderer would derive (the
 // drawing window was resized before a scale edit was left).
