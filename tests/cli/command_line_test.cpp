@@ -79,6 +79,8 @@ TEST(CommandLine, ValuesComeAfterASpaceOrAnEqualsSign) {
   EXPECT_EQ(r.FirstPassPath, "--y1");  // a value, not an option
   EXPECT_EQ(r.Texts.Y1, tessvane::TPanelTexts{}.Y1);
   EXPECT_FALSE(r.FarToNear);
+  EXPECT_FALSE(r.DepthTest);
+  EXPECT_FALSE(r.Headlight);
   EXPECT_FALSE(r.Y2Given);
 }
 
@@ -95,6 +97,12 @@ TEST(CommandLine, EveryInputHasItsOption) {
 
 TEST(CommandLine, FlagsAndHelpNeedNoRender) {
   EXPECT_TRUE(TParsed({"--render", "a.png", "--far-to-near"}).line.Request.FarToNear);
+  const tessvane::TRenderRequest depth = TParsed({"--render", "a.png", "--depth"}).line.Request;
+  EXPECT_TRUE(depth.DepthTest);
+  EXPECT_FALSE(depth.Headlight || depth.FarToNear);
+  const tessvane::TRenderRequest headlight = TParsed({"--render", "a.png", "--headlight"}).line.Request;
+  EXPECT_TRUE(headlight.Headlight);
+  EXPECT_FALSE(headlight.DepthTest || headlight.FarToNear);
   const TParsed help({"--x1", "3", "--help"});
   EXPECT_EQ(help.line.Error, "");
   EXPECT_TRUE(help.line.Request.Help);

@@ -149,6 +149,25 @@ TEST_F(TessvaneProgram, EqualsFormDrawsWhatTheSpacedFormDraws) {
   EXPECT_NE(ReadFile(Path("default.png")), ReadFile(Path("spaced.png")));
 }
 
+// The saddle from behind, where the order of the cells matters: the depth test
+// changes the picture and makes far-to-near drawing change nothing; the light
+// that travels with the eye changes it too.
+TEST_F(TessvaneProgram, DepthAndHeadlightReachTheRun) {
+  const Args saddle = {"--function", "(x^2-y^2)/4", "--alfa", "200"};
+  const auto render = [&](const std::string& name, Args flags) {
+    Args args = {"--render", name};
+    args.insert(args.end(), saddle.begin(), saddle.end());
+    args.insert(args.end(), flags.begin(), flags.end());
+    EXPECT_EQ(Run(args).status, 0) << name;
+    return ReadFile(Path(name));
+  };
+  const std::string plain = render("plain.png", {}), depth = render("depth.png", {"--depth"});
+  EXPECT_NE(depth, plain);
+  EXPECT_EQ(render("depth-far.png", {"--far-to-near", "--depth"}), depth);
+  EXPECT_NE(render("far.png", {"--far-to-near"}), plain);
+  EXPECT_NE(render("headlight.png", {"--headlight"}), plain);
+}
+
 TEST_F(TessvaneProgram, Y2IsDerivedUnlessGiven) {
   ASSERT_EQ(Run({"--render", "derived.png"}).status, 0);
   ASSERT_EQ(Run({"--render", "same.png", "--y2", "2.50"}).status, 0);
