@@ -172,11 +172,15 @@ void TControl_Panel::SetDraw3D() {
   draw3d_->show();
   connect(draw3d_.get(), &TDrawWindow::closeRequested, this, &TControl_Panel::DrawWindowClosed);
   connect(draw3d_.get(), &TDrawWindow::farToNearToggled, this, [this](bool on) { options_.FarToNear = on; });
+  connect(draw3d_.get(), &TDrawWindow::depthTestToggled, this, [this](bool on) { options_.DepthTest = on; });
+  connect(draw3d_.get(), &TDrawWindow::headlightToggled, this, [this](bool on) { options_.Headlight = on; });
   connect(draw3d_.get(), &TDrawWindow::copyCommandLineRequested, this, [this] {
     tessvane::TRenderRequest request;
     request.OutPath = "picture.png";
     request.Texts = Texts();
     request.FarToNear = options_.FarToNear;
+    request.DepthTest = options_.DepthTest;
+    request.Headlight = options_.Headlight;
     const std::string line = tessvane::RenderCommandLine(request);
     QGuiApplication::clipboard()->setText(QString::fromStdString(line));
   });

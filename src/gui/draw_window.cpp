@@ -58,15 +58,22 @@ TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(p
   CopyCommandLineAction = new QAction("Copy as command line", this);
   CopyCommandLineAction->setObjectName("CopyCommandLineAction");
   connect(CopyCommandLineAction, &QAction::triggered, this, &TDrawWindow::copyCommandLineRequested);
-  FarToNearAction = new QAction("Draw far cells first", this);
-  FarToNearAction->setObjectName("FarToNearAction");
-  FarToNearAction->setCheckable(true);
-  connect(FarToNearAction, &QAction::toggled, this, &TDrawWindow::farToNearToggled);
+  const auto option = [this](const char* text, const char* name, void (TDrawWindow::*toggled)(bool)) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(name);
+    action->setCheckable(true);
+    connect(action, &QAction::toggled, this, toggled);
+    return action;
+  };
+  FarToNearAction = option("Draw far cells first", "FarToNearAction", &TDrawWindow::farToNearToggled);
+  DepthTestAction = option("Depth test", "DepthTestAction", &TDrawWindow::depthTestToggled);
+  HeadlightAction = option("Light with the eye", "HeadlightAction", &TDrawWindow::headlightToggled);
   // Ctrl+S works anywhere in the window; the menu belongs to the picture.
   addAction(SavePictureAction);
   auto* separator = new QAction(this);
   separator->setSeparator(true);
-  image_->addActions({SavePictureAction, CopyCommandLineAction, separator, FarToNearAction});
+  image_->addActions({SavePictureAction, CopyCommandLineAction, separator, FarToNearAction, DepthTestAction,
+                      HeadlightAction});
   image_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 

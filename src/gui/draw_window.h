@@ -1,7 +1,8 @@
 // The drawing window: shows the engine's Image unscaled at its top-left corner.
 // It is the main window: closing it ends the program (after a run in progress).
 // The picture's context menu saves it, copies the panel's inputs as a command
-// line and switches far-to-near drawing; the last two are the panel's business.
+// line and switches the drawing options (far-to-near drawing, the depth test,
+// the light that travels with the eye); all but saving are the panel's business.
 #pragma once
 
 #include <functional>
@@ -44,12 +45,14 @@ class TDrawWindow : public QWidget {
   // asking first when that file exists).
   void SavePicture();
 
-  QAction *SavePictureAction, *CopyCommandLineAction, *FarToNearAction;
+  QAction *SavePictureAction, *CopyCommandLineAction, *FarToNearAction, *DepthTestAction, *HeadlightAction;
 
  signals:
   void closeRequested();
   void copyCommandLineRequested();
   void farToNearToggled(bool on);
+  void depthTestToggled(bool on);
+  void headlightToggled(bool on);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -119,7 +119,7 @@ struct TBoxWatch {
 class PictureMenuTest : public QObject {
   Q_OBJECT
  private slots:
-  void PictureMenuOffersSaveCopyAndFarToNear();
+  void PictureMenuOffersSaveCopyAndTheDrawingOptions();
   void SavePictureWritesTheImagePixels();
   void ANameWithoutSuffixAsksBeforeReplacingItsPng();
   void ReplaceQuestionOffersYesAndCancel();
@@ -131,11 +131,11 @@ class PictureMenuTest : public QObject {
   void FarToNearSwitchedDuringARunAppliesFromTheNextStart();
 };
 
-void PictureMenuTest::PictureMenuOffersSaveCopyAndFarToNear() {
+void PictureMenuTest::PictureMenuOffersSaveCopyAndTheDrawingOptions() {
   TPanelUnderTest t;
   QStringList texts;
   QStringList names;
-  bool farCheckable = false, farChecked = true;
+  QStringList options;  // the checkable items, each unchecked
   int polls = 0;
   std::function<void()> readMenu = [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -147,10 +147,7 @@ void PictureMenuTest::PictureMenuOffersSaveCopyAndFarToNear() {
       if (a->isSeparator()) continue;
       texts << a->text();
       names << a->objectName();
-      if (a->objectName() == "FarToNearAction") {
-        farCheckable = a->isCheckable();
-        farChecked = a->isChecked();
-      }
+      if (a->isCheckable() && !a->isChecked()) options << a->objectName();
     }
     menu->close();
   };
@@ -160,11 +157,13 @@ void PictureMenuTest::PictureMenuOffersSaveCopyAndFarToNear() {
   QApplication::sendEvent(image, &event);
 
   QCOMPARE(texts, QStringList({QString::fromUtf8("Save picture\u2026"), "Copy as command line",
-                               "Draw far cells first"}));
-  QCOMPARE(names, QStringList({"SavePictureAction", "CopyCommandLineAction", "FarToNearAction"}));
-  QVERIFY(farCheckable);
-  QVERIFY(!farChecked);
+                               "Draw far cells first", "Depth test", "Light with the eye"}));
+  QCOMPARE(names, QStringList({"SavePictureAction", "CopyCommandLineAction", "FarToNearAction",
+                               "DepthTestAction", "HeadlightAction"}));
+  QCOMPARE(options, QStringList({"FarToNearAction", "DepthTestAction", "HeadlightAction"}));
   QVERIFY(!t.panel.Options().FarToNear);
+  QVERIFY(!t.panel.Options().DepthTest);
+  QVERIFY(!t.panel.Options().Headlight);
   QCOMPARE(t.Draw().SavePictureAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
 }
 
@@ -346,6 +345,17 @@ void PictureMenuTest::CopyAsCommandLineQuotesEveryInput() {
 
   t.Draw().FarToNearAction->trigger();
   QVERIFY(!t.panel.Options().FarToNear);
+
+  t.Draw().HeadlightAction->trigger();
+  QVERIFY(t.panel.Options().Headlight);
+  t.Draw().DepthTestAction->trigger();
+  QVERIFY(t.panel.Options().DepthTest);
+  t.Draw().CopyCommandLineAction->trigger();
+  QCOMPARE(clipboard->text(), "tessvane --render picture.png --depth --headlight" + rest);
+  t.Draw().DepthTestAction->trigger();
+  t.Draw().HeadlightAction->trigger();
+  QVERIFY(!t.panel.Options().DepthTest);
+  QVERIFY(!t.panel.Options().Headlight);
 }
 
 // The copied line, run by a shell with the real program, draws what Start drew.
@@ -366,6 +376,17 @@ void PictureMenuTest::CopiedLineRedrawsThePanelsPicture() {
   }
   // The option matters for this surface, so the flag in the line is what made them agree.
   QVERIFY(panelPictures[0] != panelPictures[1]);
+
+  // So do the depth test and the light that travels with the eye.
+  t.Draw().FarToNearAction->setChecked(false);
+  t.Draw().DepthTestAction->setChecked(true);
+  t.Draw().HeadlightAction->setChecked(true);
+  t.Start();
+  const std::vector<uint8_t> both = t.Picture();
+  const QString line = t.CopiedLine();
+  QVERIFY2(line.contains(" --depth --headlight "), qPrintable(line));
+  QVERIFY(RunInShell(line) == both);
+  QVERIFY(both != panelPictures[0]);
 }
 
 // After the drawing window is resized and a scale edit is left, Y2 follows the
