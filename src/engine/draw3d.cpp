@@ -4,14 +4,10 @@ namespace tessvane {
 
 namespace {
 
-// Nearness at each vertex, and the centroid's squared distance from the eye, negated
-// so that nearer is larger, for a tie between triangles that share an edge: the one
-// far-to-near drawing would paint last wins it.
-TTriangleDepth DepthOf(const TView& view, const TPoint3D (&P)[3]) {
-  const TPoint3D centroid{(P[0].x + P[1].x + P[2].x) / 3, (P[0].y + P[1].y + P[2].y) / 3,
-                          (P[0].z + P[1].z + P[2].z) / 3};
-  const TPoint3D d = VecDiff(view.Center, centroid);
-  return {view.Nearness(P[0]), view.Nearness(P[1]), view.Nearness(P[2]), static_cast<float>(-Dot(d, d))};
+// Equal nearness, where two triangles share an edge, goes to the triangle nearer
+// the eye as a whole: the larger sum of its vertices' nearness.
+TTriangleDepth DepthOf(const double (&near)[3]) {
+  return {near[0], near[1], near[2], static_cast<float>(near[0] + near[1] + near[2])};
 }
 
 }  // namespace
@@ -44,16 +40,18 @@ void TDraw3D::DrawShadedTriangle3D(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColor
 void TDraw3D::DrawTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color) {
   const TPoint3D P[3] = {P1, P2, P3};
   TScreenPoint S[3];
-  ProjectTriangle(P, S);
-  FillTriangleNearer(S[0], S[1], S[2], DepthOf(*this, P), Color);
+  double near[3];
+  ProjectTriangle(P, S, near);
+  FillTriangleNearer(S[0], S[1], S[2], DepthOf(near), Color);
 }
 
 void TDraw3D::DrawShadedTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color1,
                                          TColorRGB Color2, TColorRGB Color3) {
   const TPoint3D P[3] = {P1, P2, P3};
   TScreenPoint S[3];
-  ProjectTriangle(P, S);
-  FillShadedTriangleNearer(S[0], S[1], S[2], DepthOf(*this, P), Color1, Color2, Color3);
+  double near[3];
+  ProjectTriangle(P, S, near);
+  FillShadedTriangleNearer(S[0], S[1], S[2], DepthOf(near), Color1, Color2, Color3);
 }
 
 }  // namespace tessvane

@@ -19,9 +19,9 @@ class TDraw3D : public TRaster, public TView, public TExprVariables {
                             TColorRGB Color3);
 
   // The same, drawing only where the triangle is nearer than what the picture
-  // holds (TRaster::FillTriangleNearer): nearness is 1/w at each vertex, and
-  // equal nearness goes to the triangle whose centroid is nearer the eye, as
-  // drawing far to near would give it.
+  // holds (TRaster::FillTriangleNearer), with each vertex's nearness as
+  // ProjectTriangle gives it; equal nearness goes to the triangle whose
+  // vertices are nearer in sum.
   void DrawTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color);
   void DrawShadedTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color1, TColorRGB Color2,
                                   TColorRGB Color3);

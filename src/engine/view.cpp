@@ -116,18 +116,18 @@ TPlanePoint TView::Project2D(TPoint3D P) const {
           CheckedFinite(M[0][1] * P.x + M[1][1] * P.y + M[2][1] * P.z)};
 }
 
-TPoint3D TView::CentralProject(TPoint3D P) const {
+// Inlined into both callers: the plain chain pays nothing for the factor it drops.
+[[gnu::always_inline]] inline TPoint3D TView::CentralProject(TPoint3D P, double& t) const {
   const double n = -Plane.x * Center.x - Plane.y * Center.y - Plane.z * Center.z;
   const double d = (P.x - Center.x) * Plane.x + (P.y - Center.y) * Plane.y + (P.z - Center.z) * Plane.z;
-  const double t = CheckedDivide(n, d);
+  t = CheckedDivide(n, d);
   return {CheckedFinite(Center.x + t * (P.x - Center.x)), CheckedFinite(Center.y + t * (P.y - Center.y)),
           CheckedFinite(Center.z + t * (P.z - Center.z))};
 }
 
-double TView::Nearness(TPoint3D P) const {
-  // The denominator of CentralProject, negated: a point that projects has a nonzero one.
-  const double d = (P.x - Center.x) * Plane.x + (P.y - Center.y) * Plane.y + (P.z - Center.z) * Plane.z;
-  return CheckedDivide(-1, d);
+TPoint3D TView::CentralProject(TPoint3D P) const {
+  double t;
+  return CentralProject(P, t);
 }
 
 TPoint3D TView::SphereProject(TPoint3D P) const {
@@ -153,6 +153,23 @@ TScreenPoint TView::ProjectToScreen(TPoint3D P) const {
   S.x = MapX(Q.u);
   S.y = MapY(Q.v);
   return S;
+}
+
+void TView::ProjectTriangle(const TPoint3D (&P)[3], TScreenPoint (&S)[3], double (&Near)[3]) const {
+  TPoint3D Q[3];
+  for (int i = 0; i < 3; ++i) {
+    if (ProjMode == kProjCentral) {
+      Q[i] = CentralProject(P[i], Near[i]);
+    } else {
+      Q[i] = ProjectByMode(P[i]);
+      Near[i] = (P[i].x - Center.x) * Plane.x + (P[i].y - Center.y) * Plane.y + (P[i].z - Center.z) * Plane.z;
+    }
+  }
+  const TPlanePoint W[3] = {Project2D(Q[0]), Project2D(Q[1]), Project2D(Q[2])};
+  for (int i = 0; i < 3; ++i) {
+    S[i].x = MapX(W[i].u);
+    S[i].y = MapY(W[i].v);
+  }
 }
 
 void TView::ProjectTriangle(const TPoint3D (&P)[3], TScreenPoint (&S)[3]) const {

@@ -30,11 +30,13 @@ class TView {
   // The first stage of the chain: CentralProject in mode 2, SphereProject in
   // mode 3, the point itself otherwise.
   TPoint3D ProjectByMode(TPoint3D P) const;
-  // 1/w, w = (Center - P).Plane the distance of P from the eye along the viewing
-  // direction: linear in the picture plane across a plane triangle, and larger
-  // for the nearer of two points on one line of sight. Behind the eye it is
-  // negative, below everything in front. w = 0 divides by zero.
-  double Nearness(TPoint3D P) const;
+  // ProjectTriangle, and each vertex's nearness for the depth test: larger for
+  // the nearer of two points on one line of sight, and linear in the picture
+  // across a plane triangle. In mode 2 it is CentralProject's own factor t, the
+  // eye's distance from the picture plane over the vertex's (D / w, w the
+  // vertex's distance from the eye along the viewing direction; negative behind
+  // the eye); in the parallel modes -w.
+  void ProjectTriangle(const TPoint3D (&P)[3], TScreenPoint (&S)[3], double (&Near)[3]) const;
   // The whole chain for one point: ProjectByMode, Project2D, MapX, then MapY.
   TScreenPoint ProjectToScreen(TPoint3D P) const;
   // The chain for a triangle, stage by stage over all three vertices: every
@@ -47,6 +49,9 @@ class TView {
   double ScaleX = 0, ScaleY = 0, OffsetX = 0, OffsetY = 0;
   // Rows x, y, z of the axis images, each the pair (u, v).
   double ProjMatrix[3][2] = {};
+
+ private:
+  TPoint3D CentralProject(TPoint3D P, double& t) const;  // t: the factor the eye's ray is scaled by
 };
 
 }  // namespace tessvane
