@@ -1,7 +1,8 @@
 // Whole headless rendering runs. The bytes are the panel's sixteen texts,
 // separated by newlines, in the order of kPanelInputs (that of TPanelTexts);
 // missing texts keep their defaults. After a sixteenth newline, an 'f' asks for
-// far-to-near drawing and a 'y' first derives Y2 from X1, X2 and Y1, as leaving
+// far-to-near drawing, a 'd' for the depth test, an 'h' for the light that
+// travels with the eye, and a 'y' first derives Y2 from X1, X2 and Y1, as leaving
 // a scale edit does. A run must not crash or hang, must leave MemoryImage white,
 // and must end either completed without a message or with exactly one message
 // through the host that matches its outcome. Anything else traps.
@@ -134,6 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TRunOptions options;
   options.PauseMilliseconds = 0;
   options.FarToNear = rest.find('f') != std::string::npos;
+  options.DepthTest = rest.find('d') != std::string::npos;
+  options.Headlight = rest.find('h') != std::string::npos;
 
   const TRunOutcome outcome = RenderRun(texts, draw3d, state, host, options);
 
