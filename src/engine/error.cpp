@@ -35,6 +35,15 @@ constexpr TMessage kMessages[] = {
      "Function Limits, the lower one first, and a positive No. of Segments."},
     {TErrorCode::RunTooManyX, "Cannot draw: too many cells along x. Give at most 500 segments along x."},
     {TErrorCode::RunTooManyY, "Cannot draw: too many rows along y. Give at most 500 segments along y."},
+    {TErrorCode::RunStepLostX,
+     "Cannot draw: along x the step from one cell to the next is lost to rounding, so the cells would "
+     "never reach the upper limit. Give x Function Limits farther apart or nearer to 0, or fewer segments."},
+    {TErrorCode::RunStepLostY,
+     "Cannot draw: along y the step from one row to the next is lost to rounding, so the rows would "
+     "never reach the upper limit. Give y Function Limits farther apart or nearer to 0, or fewer segments."},
+    {TErrorCode::RunTooSlow,
+     "Cannot draw: evaluating f(x,y) at every point would take too long. Give fewer segments, or "
+     "smaller whole exponents and factorials."},
     {TErrorCode::FloatOverflow, "Floating point overflow"},
     {TErrorCode::FloatDivisionByZero, "Floating point division by zero"},
     {TErrorCode::FloatInvalidOperation, "Invalid floating point operation"},

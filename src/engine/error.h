@@ -28,6 +28,9 @@ enum class TErrorCode : uint8_t {
   RunNeverEndsY,
   RunTooManyX,
   RunTooManyY,
+  RunStepLostX,  // limits in order, but the step vanishes when added to x
+  RunStepLostY,
+  RunTooSlow,  // f is so costly that evaluating it at every point would take minutes
   // Arithmetic faults that no test catches (FloatingPointError).
   FloatOverflow,
   FloatDivisionByZero,

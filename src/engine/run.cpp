@@ -25,13 +25,22 @@ class TRun {
   template <bool kStopAtError>
   bool LiftCell(const TCellCorners& at, TGridCell& cell);
   void DrawFlatCell(const TGridCell& cell, TColorRGB color);
-  void DrawFlatFarToNear(int32_t rows, int32_t columns);
+  bool DrawFlatFarToNear(int32_t rows, int32_t columns);
   TRunOutcome Sample();
-  void DrawShaded();
+  bool DrawShaded();
   void DrawShadedCell(int32_t i, int32_t j);
   TColorRGB CornerShade(std::size_t place, bool front);  // place: in the grid's store
   template <typename TDrawCell>
-  void DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell);
+  bool DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell);
+  // Between its yields the run still lets the host handle input every few
+  // cells, so that a slow f or a large grid cannot freeze the window; false
+  // when the program is ending.
+  bool StillWanted() {
+    if (++cellsSinceAlive_ < kCellsBetweenKeepAlive) return true;
+    cellsSinceAlive_ = 0;
+    return host_.KeepAlive();
+  }
+  static constexpr int kCellsBetweenKeepAlive = 16;
   double Evaluate() { return d_.EvaluatePostfix(program_, error_); }
   void EndFirstPass() {
     if (!firstPassEnded_) host_.FirstPassEnded();
@@ -46,6 +55,7 @@ class TRun {
   TPostfixProgram program_;
   TError error_;
   bool firstPassEnded_ = false;
+  int cellsSinceAlive_ = 0;
   int32_t nX_ = 0, nY_ = 0;  // columns and rows the shaded pass draws
   // The shade of each grid cell's normal on either side, worked out on first
   // use: the shaded pass asks for most of them four times.
@@ -87,9 +97,11 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
   }
 
   const TRunPlan plan = PlanRun(s_, d_.StepX, d_.StepY);
-  if (plan.Refusal != TErrorCode::None) {
+  TErrorCode refusal = ExplainEndlessLoop(plan.Refusal, texts, params_);
+  if (refusal == TErrorCode::None) refusal = RefuseCostlyRun(plan, EvaluationCost(program_));
+  if (refusal != TErrorCode::None) {
     EndFirstPass();
-    host_.ShowError({plan.Refusal});
+    host_.ShowError({refusal});
     return TRunOutcome::Refused;
   }
   s_.Grid.Resize(plan.SampleColumns, plan.SampleRows);
@@ -97,9 +109,9 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
   if (TRunOutcome o = FirstPass(plan.FirstColumns, plan.FirstRows); o != TRunOutcome::Completed) return o;
   EndFirstPass();
   host_.Pause(options_.PauseMilliseconds);
+  if (!host_.KeepAlive()) return TRunOutcome::Stopped;
   if (TRunOutcome o = Sample(); o != TRunOutcome::Completed) return o;
-  DrawShaded();
-  return TRunOutcome::Completed;
+  return DrawShaded() ? TRunOutcome::Completed : TRunOutcome::Stopped;
 }
 
 // The cell over `at` with f's heights at its corners, taken in corner order. With
@@ -147,19 +159,23 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
         break;
       }
       const TColorRGB color = FlatColor(cell, d_.Light);
-      if (!later) {
+      if (later) {
+        s_.FlatCells.push_back(cell);
+        s_.FlatColors.push_back(color);
+      } else {
         DrawFlatCell(cell, color);
-        continue;
       }
-      s_.FlatCells.push_back(cell);
-      s_.FlatColors.push_back(color);
+      if (!StillWanted()) {
+        stopped = true;
+        break;
+      }
     } while (walk.NextCell());
-    if (failed) break;
+    if (failed || stopped) break;
     if (!later) host_.RepaintImage();
     stopped = !host_.ProcessMessages();
   } while (!stopped && walk.NextRow());
 
-  if (later) DrawFlatFarToNear(rows, columns);
+  if (later && !DrawFlatFarToNear(rows, columns)) stopped = true;
   if (failed) {
     host_.ShowError(error_);
     return TRunOutcome::ExpressionError;
@@ -167,12 +183,12 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
   return stopped ? TRunOutcome::Stopped : TRunOutcome::Completed;
 }
 
-void TRun::DrawFlatFarToNear(int32_t rows, int32_t columns) {
+bool TRun::DrawFlatFarToNear(int32_t rows, int32_t columns) {
   s_.DrawOrder.clear();
   s_.DrawOrder.reserve(s_.FlatCells.size());
   for (std::size_t k = 0; k < s_.FlatCells.size(); ++k)
     s_.DrawOrder.push_back({EyeDistance2(s_.FlatCells[k], d_.Center), static_cast<int32_t>(k)});
-  DrawInOrder(rows, columns, [this](int32_t k) { DrawFlatCell(s_.FlatCells[k], s_.FlatColors[k]); });
+  return DrawInOrder(rows, columns, [this](int32_t k) { DrawFlatCell(s_.FlatCells[k], s_.FlatColors[k]); });
 }
 
 // Evaluation messages are not looked at here: whatever f returns is the height.
@@ -181,6 +197,7 @@ TRunOutcome TRun::Sample() {
   do {
     do {
       LiftCell<false>(walk.Corners(), s_.Grid.Cell(walk.Column(), walk.Row()));
+      if (!StillWanted()) return TRunOutcome::Stopped;
     } while (walk.NextCell());
     host_.RepaintImage();
     if (!host_.ProcessMessages()) return TRunOutcome::Stopped;
@@ -216,8 +233,8 @@ TColorRGB TRun::CornerShade(std::size_t place, bool front) {
   return memo.Color[front];
 }
 
-void TRun::DrawShaded() {
-  if (nY_ < 1) return;
+bool TRun::DrawShaded() {
+  if (nY_ < 1) return true;
   shadeMemo_.assign(s_.Grid.Size(), TShadeMemo{});
   if (options_.FarToNear) {
     s_.DrawOrder.clear();
@@ -226,7 +243,7 @@ void TRun::DrawShaded() {
       for (int32_t i = 0; i < nX_; ++i)
         s_.DrawOrder.push_back({EyeDistance2(s_.Grid.Cell(i, j), d_.Center), j * nX_ + i});
   }
-  DrawInOrder(nY_, nX_, [this](int32_t k) { DrawShadedCell(k % nX_, k / nX_); });
+  return DrawInOrder(nY_, nX_, [this](int32_t k) { DrawShadedCell(k % nX_, k / nX_); });
 }
 
 // Draws a pass's cells through DrawCell(k), k numbering them row by row in grid
@@ -234,24 +251,29 @@ void TRun::DrawShaded() {
 // `columns` cells, and a row without cells still repaints. Far to near, the cells
 // of DrawOrder go farthest first (a stable sort: equal distances keep grid order),
 // with a repaint after every `columns` of them and once more at the end, for a
-// partial last row.
+// partial last row. False when the program is ending.
 template <typename TDrawCell>
-void TRun::DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell) {
+bool TRun::DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell) {
   if (!options_.FarToNear) {
     for (int32_t r = 0, k = 0; r < rows; ++r) {
-      for (int32_t c = 0; c < columns; ++c) drawCell(k++);
+      for (int32_t c = 0; c < columns; ++c) {
+        drawCell(k++);
+        if (!StillWanted()) return false;
+      }
       host_.RepaintImage();
     }
-    return;
+    return true;
   }
   std::vector<TDrawItem>& order = s_.DrawOrder;
   std::stable_sort(order.begin(), order.end(),
                    [](const TDrawItem& a, const TDrawItem& b) { return a.Distance > b.Distance; });
   for (std::size_t k = 0; k < order.size(); ++k) {
     drawCell(order[k].Cell);
+    if (!StillWanted()) return false;
     if ((k + 1) % static_cast<std::size_t>(columns) == 0) host_.RepaintImage();
   }
   host_.RepaintImage();
+  return true;
 }
 
 }  // namespace

@@ -21,8 +21,11 @@ class TRunHost {
   virtual void ShowPicture() {}                    // make the drawing window visible
   virtual void RepaintImage() {}                   // Image has new rows
   virtual bool ProcessMessages() { return true; }  // yield; false: the program is ending
-  virtual void Pause(int /*milliseconds*/) {}      // without handling messages
-  virtual void FirstPassEnded() {}                 // normally or through an error
+  // Handle input that is due (the host keeps the time) between the yields: every
+  // few cells and after the pause; false: the program is ending.
+  virtual bool KeepAlive() { return true; }
+  virtual void Pause(int /*milliseconds*/) {}  // the pause between the passes
+  virtual void FirstPassEnded() {}             // normally or through an error
   // The "Error" dialog: a message of the expression engine or a refusal.
   virtual void ShowError(const TError& /*error*/) {}
   // The application's error box: a floating-point fault.

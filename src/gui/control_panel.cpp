@@ -200,10 +200,9 @@ void TControl_Panel::Plocha() {
   const tessvane::TRunOptions options = options_;
   lastOutcome_ = tessvane::RenderRun(Texts(), engine_, runState_, host, options);
   running_ = false;
-  if (endAfterRun_ && !ending_) {
-    ending_ = true;
-    EndProgram();
-  }
+  // However the run ended (a message, a refusal, after clearing), the window
+  // shows the picture as it now stands, not the one it showed before.
+  draw3d_->Image()->update();
 }
 
 void TControl_Panel::Exit() {
@@ -212,11 +211,8 @@ void TControl_Panel::Exit() {
   EndProgram();
 }
 
+// As Exit: a run in progress stops at its next chance to handle input.
 void TControl_Panel::DrawWindowClosed() {
-  if (running_) {
-    endAfterRun_ = true;
-    return;
-  }
   ending_ = true;
   EndProgram();
 }

@@ -53,7 +53,6 @@ class TControl_Panel : public QWidget {
   tessvane::TRunOptions options_;
   std::unique_ptr<TDrawWindow> draw3d_;
   bool running_ = false;
-  bool endAfterRun_ = false;
   bool ending_ = false;
   tessvane::TRunOutcome lastOutcome_ = tessvane::TRunOutcome::Completed;
   std::array<QLineEdit*, std::size(tessvane::kPanelInputs)> edits_{};  // in the order of the table

@@ -1,6 +1,9 @@
 // The run's host in the window: repaints the picture, yields to the event loop,
-// sleeps through the pause and shows the two kinds of error box.
+// handles input at least every few tens of milliseconds between the yields and
+// through the pause, and shows the two kinds of error box.
 #pragma once
+
+#include <QElapsedTimer>
 
 #include "engine/run.h"
 
@@ -9,16 +12,21 @@ class TControl_Panel;
 
 class TGuiHost : public tessvane::TRunHost {
  public:
-  explicit TGuiHost(TControl_Panel& panel) : panel_(panel) {}
+  explicit TGuiHost(TControl_Panel& panel);
   void ShowPicture() override;
   void RepaintImage() override;
   bool ProcessMessages() override;
+  bool KeepAlive() override;
   void Pause(int milliseconds) override;
   void ShowError(const tessvane::TError& error) override;
   void ShowFloatError(const tessvane::TError& error) override;
 
  private:
+  // Handles what is waiting; false when the program is ending.
+  bool HandleInput();
+
   TControl_Panel& panel_;
+  QElapsedTimer sinceInput_;
 };
 
 // The application's standard error box: its title as caption, the error icon, OK.

@@ -463,6 +463,27 @@ TEST(ExpressionEval, ProgramsTooDeepForRegisterCodeRunItemByItem) {
   EXPECT_EQ(o.value, 0.0);
 }
 
+// Whole powers of a constant exponent and factorials of a constant count
+// their multiplications; other steps a few units each.
+TEST(ExpressionCost, CountsTheMultiplicationsOfPowersAndFactorials) {
+  const struct {
+    const char* text;
+    double cost;
+  } cases[] = {
+      {"x", 1},    {"2^10", 12},     {"x^(-3)", 6},         {"x^0.5", 52},     {"x^100000", 52},
+      {"x^y", 66}, {"fa(20)", 21},   {"fa(x)", 171},        {"fa(1000)", 171}, {"sin(x)", 26},
+      {"x/y", 4},  {"sqrt(x)*2", 8}, {"x^4096^4096", 8195},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TError error;
+    TPostfixProgram program;
+    ConvertToPostfix(c.text, error, program);
+    ASSERT_FALSE(error.Failed());
+    EXPECT_EQ(EvaluationCost(program), c.cost);
+  }
+}
+
 TEST(ExpressionEval, IntegerPowerMultipliesRepeatedly) {
   for (double x : {1.1, -0.7, 3.0, 1e-3}) {
     for (int32_t n : {0, 1, 2, 3, 5, 17, 100, 4096, -1, -2, -7, -4096}) {

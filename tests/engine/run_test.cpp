@@ -18,6 +18,10 @@ struct TRecordingHost : TRunHost {
     ++yields;
     return yields < stopAfterYields;
   }
+  bool KeepAlive() override {
+    ++keepAlives;
+    return keepAlives < stopAfterKeepAlives;
+  }
   void Pause(int ms) override { pauses.push_back(ms); }
   void FirstPassEnded() override {
     ++firstPassEnds;
@@ -29,8 +33,8 @@ struct TRecordingHost : TRunHost {
   const TDraw3D* draw3d = nullptr;
   std::vector<std::string> events, errors, floatErrors;
   std::vector<int> pauses;
-  int repaints = 0, yields = 0, firstPassEnds = 0;
-  int stopAfterYields = 1 << 30;
+  int repaints = 0, yields = 0, firstPassEnds = 0, keepAlives = 0;
+  int stopAfterYields = 1 << 30, stopAfterKeepAlives = 1 << 30;
   TColorRGB firstPassCentre;
 };
 
@@ -231,6 +235,87 @@ TEST_F(RenderRunTest, EndlessOrOversizedLoopsAreRefusedBeforeDrawing) {
     EXPECT_EQ(host.errors[0].rfind(c.starts, 0), 0u) << host.errors[0];
     EXPECT_EQ(host.repaints, 0);
     EXPECT_TRUE(PictureIsUniform(kBackground));
+  }
+}
+
+// Limits in order and a positive count, but a step so small that adding it
+// leaves the coordinate where it was: the message names that cause.
+TEST_F(RenderRunTest, AStepLostToRoundingIsRefusedAsSuch) {
+  const struct {
+    const char *x1, *x2, *segmX, *y1, *y2, *segmY;
+    TErrorCode refusal;
+  } cases[] = {
+      // Twelve significant digits keep these apart no more: equal after rounding.
+      {"1e15", "1000000000000001", "500", "-2", "2", "30", TErrorCode::RunStepLostX},
+      // Apart, but a step of 0.02 vanishes at 1e15.
+      {"-2", "2", "30", "1e15", "1000000000002048", "100000", TErrorCode::RunStepLostY},
+      {"1", "1", "30", "-2", "2", "30", TErrorCode::RunNeverEndsX},   // typed equal: as before
+      {"2", "-2", "1", "-2", "2", "30", TErrorCode::RunNeverEndsX},   // one reversed segment: as before
+      {"-2", "2", "-3", "-2", "2", "30", TErrorCode::RunNeverEndsX},  // a negative count: as before
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x1 << " " << c.segmX << " / " << c.y1 << " " << c.segmY);
+    texts.BoundX1 = c.x1;
+    texts.BoundX2 = c.x2;
+    texts.SegmX = c.segmX;
+    texts.BoundY1 = c.y1;
+    texts.BoundY2 = c.y2;
+    texts.SegmY = c.segmY;
+    host = TRecordingHost{};
+    EXPECT_EQ(Run(), TRunOutcome::Refused);
+    EXPECT_EQ(host.errors, std::vector<std::string>{MessageText(c.refusal)});
+  }
+}
+
+// A function whose whole powers cost hundreds of thousands of multiplications
+// at every point would keep a large grid busy for minutes: refused before
+// anything is drawn. Fewer points, or the same at a bearable cost, still draw.
+TEST_F(RenderRunTest, ARunThatWouldTakeMinutesIsRefused) {
+  std::string heavy = "sin(x)";
+  for (int k = 0; k < 126; ++k) heavy += "^4096";
+  const struct {
+    std::string function;
+    const char* segments;
+    TRunOutcome outcome;
+  } cases[] = {
+      {heavy, "500", TRunOutcome::Refused},
+      {"sin(x)^4096^4096^4096", "500", TRunOutcome::Refused},
+      {"sin(x)^4096^4096^4096", "20", TRunOutcome::Completed},
+      {"cos(x)^2000+y", "100", TRunOutcome::Completed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function.substr(0, 30) + " / " + c.segments);
+    texts.Rov = c.function;
+    texts.SegmX = texts.SegmY = c.segments;
+    host = TRecordingHost{};
+    EXPECT_EQ(Run(), c.outcome);
+    if (c.outcome == TRunOutcome::Refused) {
+      EXPECT_EQ(host.errors, std::vector<std::string>{MessageText(TErrorCode::RunTooSlow)});
+      EXPECT_EQ(host.repaints, 0);
+      EXPECT_TRUE(PictureIsUniform(kBackground));
+    }
+  }
+}
+
+// Between its yields, one per row, the run hands the host a chance to handle
+// input every few cells, also while it draws the shaded pass and after the pause;
+// a host that says the program is ending stops it there.
+TEST_F(RenderRunTest, TheHostCanHandleInputEveryFewCells) {
+  texts.SegmX = "200";
+  texts.SegmY = "1";  // two rows of 201 or more cells in each pass
+  ASSERT_EQ(Run(), TRunOutcome::Completed);
+  // The cells of the flat pass, the sampling and the shaded pass, sixteen a call.
+  const int cells = 201 * 2 + state.Grid.Columns() * state.Grid.Rows() + 200 * 1;
+  EXPECT_GE(host.keepAlives, cells / 16);
+  EXPECT_EQ(host.yields, 2 + 2);
+
+  const int stops[] = {1, host.keepAlives / 2, host.keepAlives};
+  for (const int stop : stops) {
+    SCOPED_TRACE(stop);
+    host = TRecordingHost{};
+    host.stopAfterKeepAlives = stop;
+    EXPECT_EQ(Run(), TRunOutcome::Stopped);
+    EXPECT_EQ(host.keepAlives, stop);
   }
 }
 
