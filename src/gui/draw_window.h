@@ -1,5 +1,5 @@
 // The drawing window: shows the engine's Image unscaled at its top-left corner.
-// It is the main window: closing it ends the program (after a run in progress).
+// It is the main window: closing it ends the program, also during a run.
 // The picture's context menu saves it, copies the panel's inputs as a command
 // line and switches far-to-near drawing; the last two are the panel's business.
 #pragma once
