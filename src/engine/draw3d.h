@@ -1,6 +1,7 @@
 // TDraw3D: the drawing state a rendering run shares between its subsystems, the
 // bitmaps, the view and the expression's variables, and the drawing of triangles
-// given in space. All fields start at zero; nothing here touches a window.
+// given in space. All fields start at zero but Magnification, 1; nothing here
+// touches a window.
 #pragma once
 
 #include <string>
