@@ -77,6 +77,9 @@ bool EncodePdf(const TPictureShapes& Shapes, std::vector<uint8_t>& Bytes, std::s
   Bytes.clear();
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&Collect, &Bytes, Shapes.Side, Shapes.Side);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Tessvane");
+  // No creation date, which cairo would set to now: the same run gives the same
+  // bytes, so a document's figures stay unchanged when drawn again unchanged.
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "");
   cairo_t* cr = cairo_create(surface);
   // Outlines a pixel of the picture wide, which covers a seam whole; round
   // where edges meet, so that a sliver of a triangle grows no spike.
