@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -37,11 +35,6 @@ struct TCountingRecorder : TTriangleObserver {
   TShapeRecorder recorder;
   int received = 0, flat = 0, shaded = 0;
 };
-
-std::string Contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The program's render of a file as a 500 x 500 bitmap; false when the program is missing.
 bool Render(const std::string& command, const fs::path& out, TBitmap24& picture) {
@@ -248,7 +241,10 @@ TEST_F(VectorFiles, HoldEveryTriangleTheRasterDrewOnce) {
     EXPECT_EQ(shaded, observer.shaded);
     EXPECT_EQ(CountSvgTriangles(EncodeSvg(observer.recorder.Shapes())), observer.flat + observer.shaded);
     EXPECT_GT(observer.shaded, 1000);
-    if (scene.Name == CloseUp().Name) EXPECT_LT(observer.flat + observer.shaded, observer.received - 100);
+    // The close-up's window cuts the surface: the raster drops its triangles there, and so do the files.
+    if (std::string(scene.Name) == CloseUp().Name) {
+      EXPECT_LT(observer.flat + observer.shaded, observer.received - 100);
+    }
   }
 }
 
