@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "cli/picture_outputs.h"
@@ -151,7 +152,12 @@ int RunRenderCli(int argc, char** argv) {
   if (scaleGiven && !tessvane::ParseScale(scaleText, scale.Scale, why)) return UsageError(why);
 
   tessvane::TDraw3D draw3d;
-  tessvane::PrepareDrawing(draw3d, scale);
+  try {
+    tessvane::PrepareDrawing(draw3d, scale);
+  } catch (const std::bad_alloc&) {
+    const std::string side = std::to_string(tessvane::kPictureSide * scale.Magnification());
+    return UsageError("not enough memory to draw " + side + " x " + side + " pixels");
+  }
   try {
     // The window limit a panel derives when a scale edit is left, for a 500 x 500 picture.
     texts.Y2 = tessvane::SetY2(texts.X1, texts.X2, texts.Y1, 500, 500, draw3d);

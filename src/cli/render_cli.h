@@ -1,4 +1,4 @@
-// The headless renderer: one rendering run from command-line options to PNG
+// The headless renderer: one rendering run from command-line options to picture
 // files, with no window and no display.
 #pragma once
 

@@ -18,9 +18,11 @@ struct TResult {
   std::string output;  // stdout and stderr
 };
 
-TResult RunProgram(const std::string& executable, const std::string& arguments) {
+// Through the shell, after Prefix (such as a ulimit).
+TResult RunProgram(const std::string& executable, const std::string& arguments,
+                   const std::string& prefix = "") {
   TResult r{-1, ""};
-  FILE* p = popen((executable + " " + arguments + " 2>&1").c_str(), "r");
+  FILE* p = popen((prefix + executable + " " + arguments + " 2>&1").c_str(), "r");
   char buffer[4096];
   for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) r.output.append(buffer, n);
   const int status = pclose(p);
@@ -49,7 +51,9 @@ class RenderCli : public ::testing::Test {
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
-  TResult Tessvane(const std::string& arguments) { return RunProgram(TESSVANE_EXECUTABLE, arguments); }
+  TResult Tessvane(const std::string& arguments, const std::string& prefix = "") {
+    return RunProgram(TESSVANE_EXECUTABLE, arguments, prefix);
+  }
   std::string Path(const std::string& name) const { return (dir / name).string(); }
   fs::path dir;
 };
@@ -124,6 +128,19 @@ TEST_F(RenderCli, RefusesWhatItCannotDo) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.output, c.output);
   }
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// The largest drawing, 16000 x 16000 pixels, in a process allowed half a
+// gigabyte: refused with a message, not ended by the system.
+TEST_F(RenderCli, SaysWhenADrawingDoesNotFitInMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+  const TResult r = Tessvane("--render " + Path("p.png") + " --scale 8 --antialias", "ulimit -v 500000 && ");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.output.substr(0, r.output.find('\n')),
+            "tessvane: not enough memory to draw 16000 x 16000 pixels");
   EXPECT_TRUE(fs::is_empty(dir));
 }
 
