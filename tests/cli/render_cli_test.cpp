@@ -131,18 +131,18 @@ TEST_F(RenderCli, RefusesWhatItCannotDo) {
   EXPECT_TRUE(fs::is_empty(dir));
 }
 
+// Not under AddressSanitizer, which reserves more address space than the limit allows.
+#if !defined(__SANITIZE_ADDRESS__)
 // The largest drawing, 16000 x 16000 pixels, in a process allowed half a
 // gigabyte: refused with a message, not ended by the system.
 TEST_F(RenderCli, SaysWhenADrawingDoesNotFitInMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
-#endif
   const TResult r = Tessvane("--render " + Path("p.png") + " --scale 8 --antialias", "ulimit -v 500000 && ");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.output.substr(0, r.output.find('\n')),
             "tessvane: not enough memory to draw 16000 x 16000 pixels");
   EXPECT_TRUE(fs::is_empty(dir));
 }
+#endif
 
 // The executable alone, without the PDF module beside it: the PNG and SVG need
 // no cairo, and a PDF says what is missing.
