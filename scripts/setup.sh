@@ -3,9 +3,10 @@
 set -euo pipefail
 
 # The program alone; --tests adds the tests, benchmarks and fuzzers.
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libgl-dev libdeflate-dev)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libgl-dev libdeflate-dev
+          libcairo2-dev)
 [ "${1:-}" = "--tests" ] && packages+=(libgtest-dev libbenchmark-dev libmuparser-dev xvfb xdotool x11-utils x11-apps
-                                       imagemagick clang libclang-rt-14-dev)
+                                       imagemagick clang libclang-rt-14-dev poppler-utils librsvg2-bin)
 
 missing=()
 for p in "${packages[@]}"; do

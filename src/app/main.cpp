@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   if (!line.Error.empty()) return UsageError(line.Error);
   if (request.Help) return PrintHelp();
   if (request.Version) return PrintVersion();
-  if (!request.OutPath.empty()) return RunRenderCli(request);
+  if (request.Draws()) return RunRenderCli(request);
   if (!HasDisplay() && !line.ToolkitPlatformGiven) {
     std::fprintf(stderr,
                  "tessvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"

@@ -109,11 +109,9 @@ class TParser {
     TRenderRequest& r = line_.Request;
     r.Y2Given = Given(PanelInput(&TPanelTexts::Y2).Flag);
     if (r.Help || r.Version) return;
-    if (Given("--render")) {
-      if (r.OutPath.empty()) Fail("--render needs a file name");
-    } else if (!given_.empty()) {
-      Fail(std::string(given_.front()) + " needs --render OUT.png");
-    }
+    for (const char* file : {"--render", "--pdf", "--svg"})
+      if (Given(file) && ValueOf(r, file)->empty()) return Fail(std::string(file) + " needs a file name");
+    if (!r.Draws() && !given_.empty()) Fail(std::string(given_.front()) + " needs --render OUT.png");
   }
 
   bool Given(std::string_view name) const {

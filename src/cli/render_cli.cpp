@@ -1,10 +1,13 @@
 #include "cli/render_cli.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
+#include "cli/picture_outputs.h"
 #include "engine/fp_error.h"
 #include "engine/run.h"
+#include "io/picture_scale.h"
 #include "io/png_file.h"
 
 namespace {
@@ -12,7 +15,7 @@ namespace {
 using namespace tessvane;
 
 const char kUsage[] =
-    "usage: tessvane --render OUT.png [OPTION...]   draws into a PNG file, without a window\n"
+    "usage: tessvane --render OUT.png [OPTION...]   draws into a picture file, without a window\n"
     "       tessvane [TOOLKIT OPTION...]             opens the windows";
 
 void PrintOption(const std::string& left, const std::string& meaning) {
@@ -34,12 +37,15 @@ bool WritePngFile(const TBitmap24& bitmap, const std::string& path, std::string&
 
 class TCliHost : public TRunHost {
  public:
-  TCliHost(const TDraw3D& draw3d, std::string firstPassPath)
-      : draw3d_(draw3d), firstPassPath_(std::move(firstPassPath)) {}
+  TCliHost(const TDraw3D& draw3d, std::string firstPassPath, const TPictureScale& scale)
+      : draw3d_(draw3d), firstPassPath_(std::move(firstPassPath)), scale_(scale) {}
 
   void FirstPassEnded() override {
-    if (!firstPassPath_.empty() && !WritePngFile(draw3d_.Image, firstPassPath_, writeError))
-      failedWrite = true;
+    if (firstPassPath_.empty()) return;
+    const bool written =
+        scale_.Antialias ? WritePngFile(FinishedPicture(draw3d_.Image, scale_), firstPassPath_, writeError)
+                         : WritePngFile(draw3d_.Image, firstPassPath_, writeError);
+    if (!written) failedWrite = true;
   }
   void ShowError(const TError& error) override { std::fprintf(stderr, "%s\n", MessageText(error.Code)); }
   void ShowFloatError(const TError& error) override {
@@ -52,6 +58,7 @@ class TCliHost : public TRunHost {
  private:
   const TDraw3D& draw3d_;
   std::string firstPassPath_;
+  TPictureScale scale_;
 };
 
 }  // namespace
@@ -61,17 +68,29 @@ int RunRenderCli(const TRenderRequest& Request) {
   TRunOptions options;
   options.PauseMilliseconds = 0;
   options.FarToNear = Request.FarToNear;
+  TPictureScale scale;
+  scale.Antialias = Request.Antialias;
+  std::string why;
+  if (!Request.Scale.empty() && !ParseScale(Request.Scale, scale.Scale, why)) return UsageError(why);
 
   TDraw3D draw3d;
-  draw3d.SetImage(500, 500);
-  draw3d.SetMemoryImageSize(500, 500);
+  try {
+    PrepareDrawing(draw3d, scale);
+  } catch (const std::bad_alloc&) {
+    const std::string side = std::to_string(kPictureSide * scale.Magnification());
+    return FileError("not enough memory to draw " + side + " x " + side + " pixels");
+  }
   if (!Request.Y2Given) texts.Y2 = DerivedY2(texts, draw3d);
 
+  const std::vector<TPictureOutput> outputs =
+      PictureOutputs(Request.OutPath, Request.PdfPath, Request.SvgPath);
+  TShapeRecorder recorder(scale.Magnification());
+  if (NeedsShapes(outputs)) draw3d.Observer = &recorder;
   TRunState state;
-  TCliHost host(draw3d, Request.FirstPassPath);
+  TCliHost host(draw3d, Request.FirstPassPath, scale);
   const TRunOutcome outcome = RenderRun(texts, draw3d, state, host, options);
-  std::string why;
-  if (!WritePngFile(draw3d.Image, Request.OutPath, why)) return FileError(why);
+  for (const TPictureOutput& output : outputs)
+    if (!WritePictureOutput(output, draw3d.Image, scale, recorder.Shapes(), why)) return FileError(why);
   if (host.failedWrite) return FileError(host.writeError);
   return outcome == TRunOutcome::Completed ? 0 : 1;
 }
@@ -80,8 +99,8 @@ int PrintHelp() {
   std::printf("%s\n\n", kUsage);
   std::printf(
       "Draws z = f(x,y) as the panel's Start would, without the pause, into a\n"
-      "500 x 500 PNG; needs no display. Each input takes the text exactly as it\n"
-      "would be typed into the panel's edit.\n\n");
+      "500 x 500 PNG (or a larger one, a PDF or an SVG); needs no display. Each input\n"
+      "takes the text exactly as it would be typed into the panel's edit.\n\n");
   for (const TRenderOption& o : kRenderOptions)
     PrintOption(std::string(o.Name) + " " + o.Placeholder, o.Meaning);
   const TPanelTexts defaults;

@@ -13,10 +13,15 @@ namespace tessvane {
 
 struct TRenderRequest {
   std::string OutPath, FirstPassPath;
+  std::string PdfPath, SvgPath;  // also, or instead of OutPath
+  std::string Scale;             // "" or 1 .. 8 (io/picture_scale.h)
+  bool Antialias = false;
   TPanelTexts Texts;     // each input as given, else its default
   bool Y2Given = false;  // else the renderer derives Y2 (DerivedY2)
   bool FarToNear = false;
   bool Help = false, Version = false;
+  // Draws without a window: some picture file is asked for.
+  bool Draws() const { return !OutPath.empty() || !PdfPath.empty() || !SvgPath.empty(); }
 };
 
 // An option followed by its value, as "--name VALUE" or "--name=VALUE".
@@ -28,8 +33,12 @@ struct TRenderOption {
 };
 
 inline constexpr TRenderOption kRenderOptions[] = {
-    {"--render", "OUT.png", &TRenderRequest::OutPath, "the finished picture (required to draw)"},
+    {"--render", "OUT.png", &TRenderRequest::OutPath,
+     "the finished picture; OUT.pdf or OUT.svg writes that format instead"},
     {"--first-pass", "FIRST.png", &TRenderRequest::FirstPassPath, "the picture when the flat pass ends"},
+    {"--pdf", "OUT.pdf", &TRenderRequest::PdfPath, "also as a PDF page of 500 x 500 points, smoothly shaded"},
+    {"--svg", "OUT.svg", &TRenderRequest::SvgPath, "also as an SVG drawing of flat-coloured shapes"},
+    {"--scale", "N", &TRenderRequest::Scale, "N times the size, N * 500 pixels a side, N from 1 to 8"},
 };
 
 // An option that stands alone and takes no value.
@@ -41,6 +50,7 @@ struct TRenderFlag {
 
 inline constexpr TRenderFlag kRenderFlags[] = {
     {"--far-to-near", &TRenderRequest::FarToNear, "draw the farthest cells first (default: off)"},
+    {"--antialias", &TRenderRequest::Antialias, "smooth edges: drawn at 4 times the size, then reduced"},
     {"--help", &TRenderRequest::Help, "this list"},
     {"--version", &TRenderRequest::Version, "the program's name and version"},
 };

@@ -77,7 +77,7 @@ std::string Joined(const Args& args) {
 }
 
 const char kUsageLine[] =
-    "usage: tessvane --render OUT.png [OPTION...]   draws into a PNG file, without a window";
+    "usage: tessvane --render OUT.png [OPTION...]   draws into a picture file, without a window";
 
 TEST_F(TessvaneProgram, ExitStatusAndFirstLine) {
   enum TStream { Out, Err };

@@ -1,0 +1,72 @@
+#include "cli/picture_outputs.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include "io/png_file.h"
+#include "io/svg_file.h"
+
+namespace tessvane {
+
+namespace {
+
+// The directory of the running executable itself, never a search path, so
+// nothing in the environment can choose which code is loaded.
+std::string ExecutableDirectory() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  const std::string exe(path, static_cast<std::size_t>(n));
+  return exe.substr(0, exe.rfind('/'));
+}
+
+bool WritePdfThroughModule(const TPictureShapes& Shapes, const std::string& Path, std::string& Reason) {
+  const std::string module = ExecutableDirectory() + "/libtessvane_pdf.so";
+  void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    Reason = std::string("cannot load the PDF writer: ") + dlerror();
+    return false;
+  }
+  using TWritePdf = bool (*)(const TPictureShapes*, const char*, std::string*);
+  auto writePdf = reinterpret_cast<TWritePdf>(dlsym(handle, "TessvaneWritePdf"));
+  if (writePdf == nullptr) {
+    Reason = module + " has no PDF writer";
+    return false;
+  }
+  return writePdf(&Shapes, Path.c_str(), &Reason);
+}
+
+}  // namespace
+
+std::vector<TPictureOutput> PictureOutputs(const std::string& RenderPath, const std::string& PdfPath,
+                                           const std::string& SvgPath) {
+  std::vector<TPictureOutput> outputs;
+  if (!RenderPath.empty()) outputs.push_back({FormatOfPath(RenderPath), RenderPath});
+  if (!PdfPath.empty()) outputs.push_back({TPictureFormat::Pdf, PdfPath});
+  if (!SvgPath.empty()) outputs.push_back({TPictureFormat::Svg, SvgPath});
+  return outputs;
+}
+
+bool NeedsShapes(const std::vector<TPictureOutput>& Outputs) {
+  for (const TPictureOutput& o : Outputs)
+    if (o.Format != TPictureFormat::Png) return true;
+  return false;
+}
+
+bool WritePictureOutput(const TPictureOutput& Output, const TBitmap24& Drawn, const TPictureScale& Scale,
+                        const TPictureShapes& Shapes, std::string& Why) {
+  std::string reason;
+  bool written = false;
+  switch (Output.Format) {
+    case TPictureFormat::Png:
+      written = Scale.Antialias ? WritePng(FinishedPicture(Drawn, Scale), Output.Path, reason)
+                                : WritePng(Drawn, Output.Path, reason);
+      break;
+    case TPictureFormat::Pdf: written = WritePdfThroughModule(Shapes, Output.Path, reason); break;
+    case TPictureFormat::Svg: written = WriteSvg(Shapes, Output.Path, reason); break;
+  }
+  if (!written) Why = "cannot write " + Output.Path + ": " + reason;
+  return written;
+}
+
+}  // namespace tessvane
