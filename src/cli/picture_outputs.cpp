@@ -1,36 +1,20 @@
 #include "cli/picture_outputs.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include "io/png_file.h"
+#include "io/sibling_module.h"
 #include "io/svg_file.h"
 
 namespace tessvane {
 
 namespace {
 
-// The directory of the running executable itself, never a search path, so
-// nothing in the environment can choose which code is loaded.
-std::string ExecutableDirectory() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  const std::string exe(path, static_cast<std::size_t>(n));
-  return exe.substr(0, exe.rfind('/'));
-}
-
 bool WritePdfThroughModule(const TPictureShapes& Shapes, const std::string& Path, std::string& Reason) {
-  const std::string module = ExecutableDirectory() + "/libtessvane_pdf.so";
-  void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    Reason = std::string("cannot load the PDF writer: ") + dlerror();
-    return false;
-  }
+  std::string why;
   using TWritePdf = bool (*)(const TPictureShapes*, const char*, std::string*);
-  auto writePdf = reinterpret_cast<TWritePdf>(dlsym(handle, "TessvaneWritePdf"));
+  auto writePdf =
+      reinterpret_cast<TWritePdf>(SiblingModuleFunction("libtessvane_pdf.so", "TessvaneWritePdf", why));
   if (writePdf == nullptr) {
-    Reason = module + " has no PDF writer";
+    Reason = "cannot load the PDF writer: " + why;
     return false;
   }
   return writePdf(&Shapes, Path.c_str(), &Reason);
