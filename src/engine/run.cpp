@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/cell_walk.h"
 #include "engine/fp_error.h"
@@ -32,7 +33,15 @@ class TRun {
   TColorRGB CornerShade(std::size_t place, bool front);  // place: in the grid's store
   template <typename TDrawCell>
   void DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell);
-  double Evaluate() { return d_.EvaluatePostfix(program_, error_); }
+  // A fault inside f keeps the point it was met at, for the error box.
+  double Evaluate() {
+    try {
+      return d_.EvaluatePostfix(program_, error_);
+    } catch (const FloatingPointError&) {
+      faultPoint_ = TEvalPoint{d_.VarX, d_.VarY};
+      throw;
+    }
+  }
   void EndFirstPass() {
     if (!firstPassEnded_) host_.FirstPassEnded();
     firstPassEnded_ = true;
@@ -45,6 +54,7 @@ class TRun {
   TRunParameters params_;
   TPostfixProgram program_;
   TError error_;
+  std::optional<TEvalPoint> faultPoint_;
   bool firstPassEnded_ = false;
   int32_t nX_ = 0, nY_ = 0;  // columns and rows the shaded pass draws
   // The shade of each grid cell's normal on either side, worked out on first
@@ -62,7 +72,7 @@ TRunOutcome TRun::Run(const TPanelTexts& texts) {
     outcome = Body(texts);
   } catch (const FloatingPointError& e) {
     EndFirstPass();
-    host_.ShowFloatError({FloatFaultCode(e.Fault())});
+    host_.ShowFloatError({FloatFaultCode(e.Fault()), std::nullopt, faultPoint_});
     return TRunOutcome::FloatError;
   }
   EndFirstPass();
