@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/render_cli.h"
 #include "gui/gui_loader.h"
+#include "io/language.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ int main(int argc, char** argv) {
   if (!line.Error.empty()) return UsageError(line.Error);
   if (request.Help) return PrintHelp();
   if (request.Version) return PrintVersion();
-  if (!request.OutPath.empty()) return RunRenderCli(request);
+  const tessvane::TLanguage language =
+      tessvane::ChooseLanguage(request.Language, tessvane::ReadLocaleVariables());
+  if (!request.OutPath.empty()) return RunRenderCli(request, language);
   if (!HasDisplay() && !line.ToolkitPlatformGiven) {
     std::fprintf(stderr,
                  "tessvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"

@@ -13,6 +13,7 @@ namespace tessvane {
 
 struct TRenderRequest {
   std::string OutPath, FirstPassPath;
+  std::string Language;  // --lang as given; it applies to the windows too
   TPanelTexts Texts;     // each input as given, else its default
   bool Y2Given = false;  // else the renderer derives Y2 (DerivedY2)
   bool FarToNear = false;
@@ -30,6 +31,8 @@ struct TRenderOption {
 inline constexpr TRenderOption kRenderOptions[] = {
     {"--render", "OUT.png", &TRenderRequest::OutPath, "the finished picture (required to draw)"},
     {"--first-pass", "FIRST.png", &TRenderRequest::FirstPassPath, "the picture when the flat pass ends"},
+    {"--lang", "LANG", &TRenderRequest::Language,
+     "en: the program in English; cs: its texts as always (default: from the locale)"},
 };
 
 // An option that stands alone and takes no value.
