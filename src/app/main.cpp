@@ -42,5 +42,5 @@ int main(int argc, char** argv) {
   // The windows see only the toolkit's options, as the toolkit expects: argv[argc] is null.
   const int toolkitArgc = static_cast<int>(line.ToolkitArgs.size());
   line.ToolkitArgs.push_back(nullptr);
-  return RunGuiModule(toolkitArgc, line.ToolkitArgs.data());
+  return RunGuiModule(toolkitArgc, line.ToolkitArgs.data(), language);
 }

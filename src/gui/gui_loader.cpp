@@ -19,18 +19,18 @@ std::string ExecutableDirectory() {
 
 }  // namespace
 
-int RunGuiModule(int argc, char** argv) {
+int RunGuiModule(int argc, char** argv, tessvane::TLanguage Language) {
   const std::string module = ExecutableDirectory() + "/libtessvane_gui.so";
   void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     std::fprintf(stderr, "tessvane: cannot load the windows: %s\n", dlerror());
     return 1;
   }
-  using TGuiMain = int (*)(int, char**);
+  using TGuiMain = int (*)(int, char**, tessvane::TLanguage);
   auto guiMain = reinterpret_cast<TGuiMain>(dlsym(handle, "TessvaneGuiMain"));
   if (guiMain == nullptr) {
     std::fprintf(stderr, "tessvane: %s has no window program\n", module.c_str());
     return 1;
   }
-  return guiMain(argc, argv);
+  return guiMain(argc, argv, Language);
 }
