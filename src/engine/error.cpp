@@ -7,15 +7,20 @@ namespace tessvane {
 
 namespace {
 
-// One row per code, in the order of TErrorCode: the default text, then the
-// English one. kAsDefault marks a default text that is English already, so no
-// text is kept twice; a row without its English text does not compile.
-constexpr char kAsDefault[] = "";
+// A row's English text, or kAsDefault where the default text is English
+// already, so that no text is kept twice. It has no default value: a row
+// without its English text does not compile.
+struct TEnglish {
+  constexpr TEnglish(const char* text) : Text(text) {}
+  const char* Text;  // nullptr for kAsDefault
+};
+constexpr TEnglish kAsDefault(nullptr);
 
+// One row per code, in the order of TErrorCode: the default text, then the English one.
 struct TMessage {
   TErrorCode Code;
   const char* Default;
-  const char* English;
+  TEnglish English;
 };
 
 constexpr TMessage kMessages[] = {
@@ -57,8 +62,9 @@ constexpr bool TableIsComplete() {
   if (std::size(kMessages) != static_cast<std::size_t>(TErrorCode::Count)) return false;
   for (std::size_t i = 0; i < std::size(kMessages); ++i) {
     const TMessage& m = kMessages[i];
-    if (m.Code != static_cast<TErrorCode>(i) || m.Default == nullptr || m.English == nullptr) return false;
-    if (i != 0 && (m.Default[0] == '\0' || (m.English != kAsDefault && m.English[0] == '\0'))) return false;
+    if (m.Code != static_cast<TErrorCode>(i) || m.Default == nullptr) return false;
+    if (i != 0 && (m.Default[0] == '\0' || (m.English.Text != nullptr && m.English.Text[0] == '\0')))
+      return false;
   }
   return true;
 }
@@ -71,7 +77,7 @@ const char* MessageText(TErrorCode Code, TLanguage Language) {
   const auto i = static_cast<std::size_t>(Code);
   if (i >= std::size(kMessages)) return "";
   const TMessage& m = kMessages[i];
-  return Language == TLanguage::English && m.English != kAsDefault ? m.English : m.Default;
+  return Language == TLanguage::English && m.English.Text != nullptr ? m.English.Text : m.Default;
 }
 
 }  // namespace tessvane
