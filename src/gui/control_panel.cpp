@@ -190,7 +190,7 @@ void TControl_Panel::SetY2() {
     const std::string text = tessvane::SetY2(t.X1, t.X2, t.Y1, draw3d_->width(), draw3d_->height(), engine_);
     Edit(tessvane::PanelInput(&tessvane::TPanelTexts::Y2))->setText(QString::fromStdString(text));
   } catch (const tessvane::FloatingPointError& e) {
-    ShowApplicationError(this, e.what());
+    ShowApplicationError(this, tessvane::MessageText(tessvane::FloatFaultCode(e.Fault()), language_));
   }
 }
 
