@@ -10,7 +10,8 @@
 extern "C" int TessvaneGuiMain(int argc, char** argv, tessvane::TLanguage language) {
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
-  if (!InstallTranslation(language)) std::fprintf(stderr, "tessvane: the English texts of the windows are missing\n");
+  if (!InstallTranslation(language))
+    std::fprintf(stderr, "tessvane: the English texts of the windows are missing\n");
   TControl_Panel panel(language);
   panel.show();
   return app.exec();

@@ -28,7 +28,8 @@ void TranslationTest::EveryShownTextHasItsEnglishText() {
   check("TControl_Panel", panel.windowTitle());
   check("TControl_Panel", panel.Draw3D()->windowTitle());
   for (const QLabel* label : panel.findChildren<QLabel*>()) check("TControl_Panel", label->text());
-  for (const QPushButton* button : panel.findChildren<QPushButton*>()) check("TControl_Panel", button->text());
+  for (const QPushButton* button : panel.findChildren<QPushButton*>())
+    check("TControl_Panel", button->text());
   for (const QAction* action : panel.Draw3D()->findChildren<QAction*>())
     if (!action->isSeparator()) check("TDrawWindow", action->text());
   check("TGuiHost", "Error");
