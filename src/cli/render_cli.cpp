@@ -7,6 +7,7 @@
 #include "cli/picture_outputs.h"
 #include "engine/fp_error.h"
 #include "engine/run.h"
+#include "io/error_place.h"
 #include "io/picture_scale.h"
 #include "io/png_file.h"
 
@@ -35,10 +36,21 @@ bool WritePngFile(const TBitmap24& bitmap, const std::string& path, std::string&
   return false;
 }
 
+// The message line as it always was, then where the error is (io/error_place.h).
+void PrintError(const std::string& message, const std::string& function, const TError& error) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  for (const std::string& line : PlaceLines(function, error)) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 class TCliHost : public TRunHost {
  public:
-  TCliHost(const TDraw3D& draw3d, std::string firstPassPath, const TPictureScale& scale)
-      : draw3d_(draw3d), firstPassPath_(std::move(firstPassPath)), scale_(scale) {}
+  TCliHost(const TDraw3D& draw3d, const TRenderRequest& request, const TPictureScale& scale,
+           TLanguage language)
+      : draw3d_(draw3d),
+        firstPassPath_(request.FirstPassPath),
+        scale_(scale),
+        function_(request.Texts.Rov),
+        language_(language) {}
 
   void FirstPassEnded() override {
     if (firstPassPath_.empty()) return;
@@ -47,9 +59,11 @@ class TCliHost : public TRunHost {
                          : WritePngFile(draw3d_.Image, firstPassPath_, writeError);
     if (!written) failedWrite = true;
   }
-  void ShowError(const TError& error) override { std::fprintf(stderr, "%s\n", MessageText(error.Code)); }
+  void ShowError(const TError& error) override {
+    PrintError(MessageText(error.Code, language_), function_, error);
+  }
   void ShowFloatError(const TError& error) override {
-    std::fprintf(stderr, "%s\n", ErrorBoxText(MessageText(error.Code)).c_str());
+    PrintError(ErrorBoxText(MessageText(error.Code, language_)), function_, error);
   }
 
   bool failedWrite = false;
@@ -59,11 +73,13 @@ class TCliHost : public TRunHost {
   const TDraw3D& draw3d_;
   std::string firstPassPath_;
   TPictureScale scale_;
+  std::string function_;
+  TLanguage language_;
 };
 
 }  // namespace
 
-int RunRenderCli(const TRenderRequest& Request) {
+int RunRenderCli(const TRenderRequest& Request, TLanguage Language) {
   TPanelTexts texts = Request.Texts;
   TRunOptions options;
   options.PauseMilliseconds = 0;
@@ -87,7 +103,7 @@ int RunRenderCli(const TRenderRequest& Request) {
   TShapeRecorder recorder(scale.Magnification());
   if (NeedsShapes(outputs)) draw3d.Observer = &recorder;
   TRunState state;
-  TCliHost host(draw3d, Request.FirstPassPath, scale);
+  TCliHost host(draw3d, Request, scale, Language);
   const TRunOutcome outcome = RenderRun(texts, draw3d, state, host, options);
   for (const TPictureOutput& output : outputs)
     if (!WritePictureOutput(output, draw3d.Image, scale, recorder.Shapes(), why)) return FileError(why);
@@ -115,8 +131,12 @@ int PrintHelp() {
       "\nA valued option may also be written --option=VALUE; each option may be given once.\n"
       "Without --render the windows open; the toolkit's own options, such as\n"
       "-platform NAME, -style NAME or -geometry WxH+X+Y, pass to them.\n"
+      "--lang applies to the windows too; without it the first of LANGUAGE, LC_ALL,\n"
+      "LC_MESSAGES and LANG that is set chooses: English for en, else as always.\n"
       "\nExit status: 0 drawn; 1 the run ended with an error (the message on stderr,\n"
-      "the picture as it stands written); 2 bad usage or a file that cannot be written.\n");
+      "then, on lines opened by two spaces, the function with a caret under the\n"
+      "error or the point x, y where it happened; the picture as it stands\n"
+      "written); 2 bad usage or a file that cannot be written.\n");
   return 0;
 }
 

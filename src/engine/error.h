@@ -1,6 +1,7 @@
 // Every message the program shows, as a code. Errors travel as codes, with the
 // part of the typed text or the point they concern, and become text only where
-// they are shown: MessageText looks the code up in the one table of texts.
+// they are shown: MessageText looks the code up in the one table of texts, in
+// the language asked for.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +39,11 @@ enum class TErrorCode : uint8_t {
   Count
 };
 
+// Default: the texts as the program has always shown them, which scripts match.
+enum class TLanguage : uint8_t { Default, English };
+
 // The exact text shown for a code (UTF-8); "" for None.
-const char* MessageText(TErrorCode Code);
+const char* MessageText(TErrorCode Code, TLanguage Language = TLanguage::Default);
 
 // The failures of compiling, which the evaluator keeps when it is handed one.
 inline bool IsCompileError(TErrorCode Code) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/cell_walk.h"
 #include "engine/fp_error.h"
@@ -41,7 +42,15 @@ class TRun {
     return host_.KeepAlive();
   }
   static constexpr int kCellsBetweenKeepAlive = 16;
-  double Evaluate() { return d_.EvaluatePostfix(program_, error_); }
+  // A fault inside f keeps the point it was met at, for the error box.
+  double Evaluate() {
+    try {
+      return d_.EvaluatePostfix(program_, error_);
+    } catch (const FloatingPointError&) {
+      faultPoint_ = TEvalPoint{d_.VarX, d_.VarY};
+      throw;
+    }
+  }
   void EndFirstPass() {
     if (!firstPassEnded_) host_.FirstPassEnded();
     firstPassEnded_ = true;
@@ -54,6 +63,7 @@ class TRun {
   TRunParameters params_;
   TPostfixProgram program_;
   TError error_;
+  std::optional<TEvalPoint> faultPoint_;
   bool firstPassEnded_ = false;
   int cellsSinceAlive_ = 0;
   int32_t nX_ = 0, nY_ = 0;  // columns and rows the shaded pass draws
@@ -72,7 +82,7 @@ TRunOutcome TRun::Run(const TPanelTexts& texts) {
     outcome = Body(texts);
   } catch (const FloatingPointError& e) {
     EndFirstPass();
-    host_.ShowFloatError({FloatFaultCode(e.Fault())});
+    host_.ShowFloatError({FloatFaultCode(e.Fault()), std::nullopt, faultPoint_});
     return TRunOutcome::FloatError;
   }
   EndFirstPass();

@@ -28,7 +28,7 @@ class TRunHost {
   virtual void FirstPassEnded() {}             // normally or through an error
   // The "Error" dialog: a message of the expression engine or a refusal.
   virtual void ShowError(const TError& /*error*/) {}
-  // The application's error box: a floating-point fault.
+  // The application's error box: a floating-point fault, with the point where f met it.
   virtual void ShowFloatError(const TError& /*error*/) {}
 };
 

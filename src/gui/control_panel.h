@@ -19,7 +19,9 @@ class QLineEdit;
 class TControl_Panel : public QWidget {
   Q_OBJECT
  public:
-  explicit TControl_Panel(QWidget* parent = nullptr);
+  // Language: of the engine's messages; the captions follow the installed translator.
+  explicit TControl_Panel(tessvane::TLanguage language = tessvane::TLanguage::Default,
+                          QWidget* parent = nullptr);
   ~TControl_Panel() override;
 
   TDrawWindow* Draw3D() const { return draw3d_.get(); }
@@ -30,6 +32,7 @@ class TControl_Panel : public QWidget {
   // The edit of a line of kPanelInputs.
   QLineEdit* Edit(const tessvane::TPanelInput& input) const;
   bool RunInProgress() const { return running_; }
+  tessvane::TLanguage Language() const { return language_; }
   tessvane::TRunOutcome LastOutcome() const { return lastOutcome_; }
   tessvane::TRunOptions& Options() { return options_; }
   // How the program ends; tests replace it.
@@ -48,6 +51,7 @@ class TControl_Panel : public QWidget {
   void AddControls();
   void DrawWindowClosed();
 
+  tessvane::TLanguage language_;
   tessvane::TDraw3D engine_;
   tessvane::TRunState runState_;
   tessvane::TRunOptions options_;

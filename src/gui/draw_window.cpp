@@ -28,7 +28,7 @@ void TImageView::paintEvent(QPaintEvent*) {
 
 TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(parent), draw3d_(draw3d) {
   setObjectName("Draw3D");
-  setWindowTitle("3-D View Window ");
+  setWindowTitle(tr("3-D View Window "));
   setAutoFillBackground(true);
   setPalette(QPalette(Qt::white));
   panel_ = new QWidget(this);
@@ -41,24 +41,24 @@ TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(p
   memoryImage_->hide();
 
   ChooseSaveFile = [](QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, "Save picture", "picture.png", "PNG image (*.png)");
+    return QFileDialog::getSaveFileName(parent, tr("Save picture"), "picture.png", tr("PNG image (*.png)"));
   };
   ConfirmReplace = [](QWidget* parent, const QString& path) {
-    QMessageBox box(QMessageBox::Question, "Save picture",
-                    QString("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+    QMessageBox box(QMessageBox::Question, tr("Save picture"),
+                    tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
                     QMessageBox::Yes | QMessageBox::Cancel, parent);
     box.setObjectName("ReplaceFileQuestion");
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Yes;
   };
-  SavePictureAction = new QAction(QString::fromUtf8("Save picture\u2026"), this);
+  SavePictureAction = new QAction(tr("Save picture\u2026"), this);
   SavePictureAction->setObjectName("SavePictureAction");
   SavePictureAction->setShortcut(QKeySequence::Save);
   connect(SavePictureAction, &QAction::triggered, this, &TDrawWindow::SavePicture);
-  CopyCommandLineAction = new QAction("Copy as command line", this);
+  CopyCommandLineAction = new QAction(tr("Copy as command line"), this);
   CopyCommandLineAction->setObjectName("CopyCommandLineAction");
   connect(CopyCommandLineAction, &QAction::triggered, this, &TDrawWindow::copyCommandLineRequested);
-  FarToNearAction = new QAction("Draw far cells first", this);
+  FarToNearAction = new QAction(tr("Draw far cells first"), this);
   FarToNearAction->setObjectName("FarToNearAction");
   FarToNearAction->setCheckable(true);
   connect(FarToNearAction, &QAction::toggled, this, &TDrawWindow::farToNearToggled);
@@ -81,9 +81,8 @@ void TDrawWindow::SavePicture() {
   }
   std::string reason;
   if (tessvane::WritePng(draw3d_.Image, path.toStdString(), reason)) return;
-  QMessageBox box(QMessageBox::Critical, "Save picture",
-                  QString("Cannot save %1: %2").arg(path, QString::fromStdString(reason)), QMessageBox::Ok,
-                  this);
+  QMessageBox box(QMessageBox::Critical, tr("Save picture"),
+                  tr("Cannot save %1: %2").arg(path, QString::fromStdString(reason)), QMessageBox::Ok, this);
   box.setObjectName("SavePictureErrorBox");
   box.exec();
 }

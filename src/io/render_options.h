@@ -16,6 +16,7 @@ struct TRenderRequest {
   std::string PdfPath, SvgPath;  // also, or instead of OutPath
   std::string Scale;             // "" or 1 .. 8 (io/picture_scale.h)
   bool Antialias = false;
+  std::string Language;  // --lang as given; it applies to the windows too
   TPanelTexts Texts;     // each input as given, else its default
   bool Y2Given = false;  // else the renderer derives Y2 (DerivedY2)
   bool FarToNear = false;
@@ -39,6 +40,8 @@ inline constexpr TRenderOption kRenderOptions[] = {
     {"--pdf", "OUT.pdf", &TRenderRequest::PdfPath, "also as a PDF page of 500 x 500 points, smoothly shaded"},
     {"--svg", "OUT.svg", &TRenderRequest::SvgPath, "also as an SVG drawing of flat-coloured shapes"},
     {"--scale", "N", &TRenderRequest::Scale, "N times the size, N * 500 pixels a side, N from 1 to 8"},
+    {"--lang", "LANG", &TRenderRequest::Language,
+     "en: the program in English; cs: its texts as always (default: from the locale)"},
 };
 
 // An option that stands alone and takes no value.

@@ -61,6 +61,11 @@ TEST(CommandLine, UsageErrorsNameTheirCause) {
       {{"-platform=offscreen"}, "unknown option -platform=offscreen"},
       {{"-reverse=1"}, "unknown option -reverse=1"},
       {{"-qmljsdebugger", "port:1"}, "unknown option -qmljsdebugger"},
+      {{"--lang", "de"}, "--lang takes en or cs, not de"},
+      {{"--render", "a.png", "--lang=english"}, "--lang takes en or cs, not english"},
+      {{"--lang="}, "--lang takes en or cs, not an empty value"},
+      {{"--lang", "en", "--x1", "3"}, "--x1 needs --render OUT.png"},
+      {{"--lang"}, "--lang needs a value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Joined(c.args));
@@ -105,6 +110,18 @@ TEST(CommandLine, FlagsAndHelpNeedNoRender) {
   EXPECT_EQ(none.line.Error, "");
   EXPECT_EQ(none.line.Request.OutPath, "");
   EXPECT_EQ(none.toolkit, Args{"tessvane"});
+}
+
+// The language is the windows' as much as the renderer's.
+TEST(CommandLine, LanguageNeedsNoRender) {
+  const TParsed windows({"--lang", "en", "-platform", "offscreen"});
+  EXPECT_EQ(windows.line.Error, "");
+  EXPECT_EQ(windows.line.Request.Language, "en");
+  EXPECT_EQ(windows.line.Request.OutPath, "");
+  EXPECT_EQ(windows.toolkit, (Args{"tessvane", "-platform", "offscreen"}));
+  const TParsed render({"--render", "a.png", "--lang=cs"});
+  EXPECT_EQ(render.line.Error, "");
+  EXPECT_EQ(render.line.Request.Language, "cs");
 }
 
 TEST(CommandLine, ToolkitOptionsPassToTheWindowsInTheirOrder) {

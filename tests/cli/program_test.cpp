@@ -42,8 +42,10 @@ class TessvaneProgram : public testing::Test {
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
   // Runs tessvane ARGS in the folder with no display in its environment, so a
-  // line that wrongly opened the windows would end at once instead of hanging.
-  TRun Run(const Args& args) const {
+  // line that wrongly opened the windows would end at once instead of hanging,
+  // and with no locale variable but those of Locale ("NAME=VALUE"), so the
+  // texts do not depend on the machine's language.
+  TRun Run(const Args& args, const Args& locale = {}) const {
     const std::string outPath = Path("stdout"), errPath = Path("stderr");
     const pid_t pid = fork();
     if (pid == 0) {
@@ -51,7 +53,10 @@ class TessvaneProgram : public testing::Test {
       const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(121);
-      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(name);
+      for (const char* name :
+           {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        unsetenv(name);
+      for (const std::string& variable : locale) putenv(const_cast<char*>(variable.c_str()));
       std::vector<char*> argv = {const_cast<char*>(TESSVANE_EXE)};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
@@ -119,6 +124,60 @@ TEST_F(TessvaneProgram, ExitStatusAndFirstLine) {
     if (c.status == 2) {
       EXPECT_NE(run.err.find(kUsageLine), std::string::npos) << run.err;
     }
+  }
+}
+
+// The message line as it always was, then where the error is, each line of it
+// opened by two spaces.
+TEST_F(TessvaneProgram, ErrorsShowWhereTheyAre) {
+  const struct {
+    std::string function;
+    std::string err;
+  } cases[] = {
+      {"x + y", "Chybny vyraz\n  x + y\n   ^\n"},
+      {"2*sinx", "Chybny vyraz\n  2*sinx\n    ^^^^\n"},
+      {"sin(x))+(y)", "Chybny vyraz\n  sin(x))+(y)\n        ^\n"},
+      {"x+1.2.3", "Chybne cislo\n  x+1.2.3\n    ^^^^^\n"},
+      {"2x", "Chybn\xc3\xbd v\xc3\xbdraz\n  2x\n   ^\n"},
+      {"1+sqrt(y-x)",
+       "Z\xc3\xa1porn\xc3\xbd argument odmocniny\n  1+sqrt(y-x)\n    ^^^^\n"
+       "  at x = -1.866666667, y = -2\n"},
+      {"exp(1000)", "Floating point overflow.\n  at x = -2, y = -2\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function);
+    const TRun run = Run({"--render", "p.png", "--function", c.function});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+// English where the locale or --lang asks for it; today's texts for C, for
+// every other language and with no variable set.
+TEST_F(TessvaneProgram, SpeaksTheLanguageAskedFor) {
+  const std::string english = "Logarithm of a non-positive number\n  ln(x)\n  ^^\n  at x = -2, y = -2\n";
+  const std::string byDefault =
+      "Nep\xc5\x99\xc3\xadpustn\xc3\xbd argument logaritmu\n  ln(x)\n  ^^\n"
+      "  at x = -2, y = -2\n";
+  const struct {
+    Args locale, options;
+    std::string err;
+  } cases[] = {
+      {{"LANG=en_US.UTF-8"}, {}, english},
+      {{"LANG=C"}, {}, byDefault},
+      {{}, {}, byDefault},
+      {{"LANG=cs_CZ.UTF-8"}, {}, byDefault},
+      {{"LANGUAGE=fr:en", "LANG=fr_FR.UTF-8"}, {}, english},
+      {{"LANG=C"}, {"--lang", "en"}, english},
+      {{"LC_ALL=en_GB.UTF-8"}, {"--lang=cs"}, byDefault},
+  };
+  for (const auto& c : cases) {
+    Args args = {"--render", "p.png", "--function", "ln(x)"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    SCOPED_TRACE(Joined(c.locale) + Joined(args));
+    const TRun run = Run(args, c.locale);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
   }
 }
 
