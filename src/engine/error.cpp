@@ -44,6 +44,13 @@ constexpr TMessage kMessages[] = {
     {TErrorCode::RunTooSlow,
      "Cannot draw: evaluating f(x,y) at every point would take too long. Give fewer segments, or "
      "smaller whole exponents and factorials."},
+    {TErrorCode::FitBehindEye,
+     "Cannot fit: part of the surface lies behind the eye or level with it. Give a larger Center Dist., "
+     "or leave that part out with a height range."},
+    {TErrorCode::FitNothingDrawn, "Cannot fit: every cell is left out, so there is nothing to frame."},
+    {TErrorCode::FitOutOfReach,
+     "Cannot fit: no Scale edges that the edits can hold frame this surface. Give a larger Center Dist. "
+     "or other Function Limits."},
     {TErrorCode::FloatOverflow, "Floating point overflow"},
     {TErrorCode::FloatDivisionByZero, "Floating point division by zero"},
     {TErrorCode::FloatInvalidOperation, "Invalid floating point operation"},

@@ -167,7 +167,7 @@ TEST(RunLeaveOut, FunctionsDrawTheirDefinedParts) {
       EXPECT_GT(n.LeftOut, 0);
       EXPECT_LT(n.LeftOut, n.Cells);
     }
-    const TSurfaceModel model{c.f, -2, 2, -2, 2, 30, 30};
+    const TSurfaceModel model{c.f, -2, 2, -2, 2, 30, 30, 32, 31};  // every cell either pass samples
     const TPixelSet defined = CoveredByCells(draw3d, model, [](const std::array<TPoint3D, 4>& cell) {
       for (const TPoint3D& p : cell)
         if (std::isnan(p.z)) return false;
@@ -206,7 +206,7 @@ TEST(RunLeaveOut, NoDrawnPixelComesFromAHeightOutsideTheRange) {
     ASSERT_EQ(clipped.Counts.size(), 2u);
     EXPECT_GT(clipped.Counts[1].LeftOut, 0);
 
-    const TSurfaceModel model{c.f, -2, 2, -2, 2, 30, 30};
+    const TSurfaceModel model{c.f, -2, 2, -2, 2, 30, 30, 32, 31};  // every cell either pass samples
     const TPixelSet inRange = CoveredByCells(draw3d, model, [&c](const std::array<TPoint3D, 4>& cell) {
       for (const TPoint3D& p : cell)
         if (!(p.z >= c.zMin && p.z <= c.zMax)) return false;

@@ -68,6 +68,8 @@ TSceneResult RunScene(const TPanelTexts& Texts, TRunOptions Options, TDraw3D& Dr
   result.Flat = host.flat;
   result.Final = Draw3D.Image;
   result.KeepAlives = host.keepAlives;
+  result.SampleColumns = state.Grid.Columns();
+  result.SampleRows = state.Grid.Rows();
   return result;
 }
 
@@ -107,8 +109,8 @@ std::array<TPoint3D, 4> TSurfaceModel::Cell(int i, int j) const {
 TPixelSet CoveredByCells(const TView& View, const TSurfaceModel& Model,
                          const std::function<bool(const std::array<TPoint3D, 4>&)>& Keep) {
   TPixelSet set;
-  for (int j = 0; j < Model.Rows(); ++j)
-    for (int i = 0; i < Model.Columns(); ++i) {
+  for (int j = 0; j < Model.Rows; ++j)
+    for (int i = 0; i < Model.Columns; ++i) {
       const std::array<TPoint3D, 4> c = Model.Cell(i, j);
       if (!Keep(c)) continue;
       const TScreenPoint s[4] = {View.ProjectToScreen(c[0]), View.ProjectToScreen(c[1]),

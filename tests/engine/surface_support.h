@@ -22,6 +22,7 @@ struct TSceneResult {
   std::vector<TLeftOut> Counts;  // in the order the passes reported them
   TBitmap24 Flat, Final;
   int KeepAlives = 0;
+  int32_t SampleColumns = 0, SampleRows = 0;  // the grid the sampling filled
 };
 
 // Runs Texts with Options, without the pause, on a fresh 500 x 500 picture; the
@@ -46,17 +47,16 @@ TPixelSet DrawnPixels(const TBitmap24& Picture);
 // Pixels of Drawn outside Allowed.
 int CountOutside(const TPixelSet& Drawn, const TPixelSet& Allowed);
 
-// z = F(x, y) over a rectangle with its segment counts; F gives NaN where the
-// surface has no point. Cells are indexed as the run's: (i, j) begins at node (i, j).
+// z = F(x, y) over a rectangle with its segment counts, in Columns x Rows
+// cells; F gives NaN where the surface has no point. Cells are indexed as the
+// run's: (i, j) begins at node (i, j).
 struct TSurfaceModel {
   std::function<double(double, double)> F;
   double X1, X2, Y1, Y2;
   int SegmX, SegmY;
+  int Columns, Rows;
   TPoint3D Node(int i, int j) const;
   std::array<TPoint3D, 4> Cell(int i, int j) const;  // corners 1 to 4, as the run orders them
-  // Every cell either pass of a run draws: the extra column and row included.
-  int Columns() const { return SegmX + 2; }
-  int Rows() const { return SegmY + 1; }
 };
 
 // The pixels covered by the projected triangles (1, 2, 3) and (3, 4, 1) of each
