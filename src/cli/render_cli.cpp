@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/fit.h"
 #include "engine/fp_error.h"
 #include "engine/run.h"
 #include "io/png_file.h"
+#include "io/run_report.h"
 
 namespace {
 
@@ -45,7 +47,14 @@ class TCliHost : public TRunHost {
   void ShowFloatError(const TError& error) override {
     std::fprintf(stderr, "%s\n", ErrorBoxText(MessageText(error.Code)).c_str());
   }
+  void CellsLeftOut(const TLeftOut& count) override {
+    lastCount = count;
+    counted = true;
+    anyDrawn = anyDrawn || count.LeftOut < count.Cells;
+  }
 
+  bool counted = false, anyDrawn = false;  // a pass reported its count; a pass drew a cell
+  TLeftOut lastCount;                      // the last pass's
   bool failedWrite = false;
   std::string writeError;
 
@@ -54,18 +63,37 @@ class TCliHost : public TRunHost {
   std::string firstPassPath_;
 };
 
+// --fit: the fitted scale replaces the one given and is printed; false when
+// Fit refuses (its message on stderr). Where the run itself would fail, the
+// scale stays and the run says why.
+bool FitScale(TPanelTexts& texts, const TRunOptions& options) {
+  const TFit fit = FitPicture(texts, options, TFitSize{});
+  if (fit.Outcome == TFitOutcome::Refused) {
+    std::fprintf(stderr, "%s\n", MessageText(fit.Refusal));
+    return false;
+  }
+  if (fit.Outcome == TFitOutcome::Fitted) {
+    texts.X1 = fit.X1;
+    texts.X2 = fit.X2;
+    texts.Y1 = fit.Y1;
+    texts.Y2 = fit.Y2;
+    std::printf("--x1 %s --x2 %s --y1 %s\n", fit.X1.c_str(), fit.X2.c_str(), fit.Y1.c_str());
+    std::fflush(stdout);
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunRenderCli(const TRenderRequest& Request) {
   TPanelTexts texts = Request.Texts;
-  TRunOptions options;
-  options.PauseMilliseconds = 0;
-  options.FarToNear = Request.FarToNear;
+  const TRunOptions options = RunOptionsOf(Request);
 
   TDraw3D draw3d;
   draw3d.SetImage(500, 500);
   draw3d.SetMemoryImageSize(500, 500);
   if (!Request.Y2Given) texts.Y2 = DerivedY2(texts, draw3d);
+  if (Request.Fit && !FitScale(texts, options)) return 1;
 
   TRunState state;
   TCliHost host(draw3d, Request.FirstPassPath);
@@ -73,7 +101,10 @@ int RunRenderCli(const TRenderRequest& Request) {
   std::string why;
   if (!WritePngFile(draw3d.Image, Request.OutPath, why)) return FileError(why);
   if (host.failedWrite) return FileError(host.writeError);
-  return outcome == TRunOutcome::Completed ? 0 : 1;
+  if (host.counted && host.lastCount.LeftOut > 0)
+    std::fprintf(stderr, "tessvane: %s\n", LeftOutText(host.lastCount, options).c_str());
+  if (outcome != TRunOutcome::Completed) return 1;
+  return host.counted && !host.anyDrawn ? 1 : 0;
 }
 
 int PrintHelp() {
@@ -96,8 +127,10 @@ int PrintHelp() {
       "\nA valued option may also be written --option=VALUE; each option may be given once.\n"
       "Without --render the windows open; the toolkit's own options, such as\n"
       "-platform NAME, -style NAME or -geometry WxH+X+Y, pass to them.\n"
+      "\nWith --holes, --z-min or --z-max a line on stderr says how many cells were left out.\n"
       "\nExit status: 0 drawn; 1 the run ended with an error (the message on stderr,\n"
-      "the picture as it stands written); 2 bad usage or a file that cannot be written.\n");
+      "the picture as it stands written), every cell was left out, or --fit found no\n"
+      "scale (nothing written); 2 bad usage or a file that cannot be written.\n");
   return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/draw3d.h"
 #include "engine/panel_inputs.h"
+#include "engine/run.h"
 
 namespace tessvane {
 
@@ -16,6 +17,9 @@ struct TRenderRequest {
   TPanelTexts Texts;     // each input as given, else its default
   bool Y2Given = false;  // else the renderer derives Y2 (DerivedY2)
   bool FarToNear = false;
+  bool Holes = false;      // leave out where f is undefined
+  std::string ZMin, ZMax;  // the height range, as typed; empty: no bound
+  bool Fit = false;        // choose the Scale edges that frame the surface
   bool Help = false, Version = false;
 };
 
@@ -25,11 +29,15 @@ struct TRenderOption {
   const char* Placeholder;  // for --help
   std::string TRenderRequest::*Value;
   const char* Meaning;
+  bool Path;  // a file name, written bare on a copied line when it needs no quotes
 };
 
 inline constexpr TRenderOption kRenderOptions[] = {
-    {"--render", "OUT.png", &TRenderRequest::OutPath, "the finished picture (required to draw)"},
-    {"--first-pass", "FIRST.png", &TRenderRequest::FirstPassPath, "the picture when the flat pass ends"},
+    {"--render", "OUT.png", &TRenderRequest::OutPath, "the finished picture (required to draw)", true},
+    {"--first-pass", "FIRST.png", &TRenderRequest::FirstPassPath, "the picture when the flat pass ends",
+     true},
+    {"--z-min", "TEXT", &TRenderRequest::ZMin, "leave out heights below this (default: no bound)", false},
+    {"--z-max", "TEXT", &TRenderRequest::ZMax, "leave out heights above this (default: no bound)", false},
 };
 
 // An option that stands alone and takes no value.
@@ -41,6 +49,8 @@ struct TRenderFlag {
 
 inline constexpr TRenderFlag kRenderFlags[] = {
     {"--far-to-near", &TRenderRequest::FarToNear, "draw the farthest cells first (default: off)"},
+    {"--holes", &TRenderRequest::Holes, "leave out cells where f is undefined (default: off)"},
+    {"--fit", &TRenderRequest::Fit, "choose --x1, --x2, --y1 to frame the surface; print them"},
     {"--help", &TRenderRequest::Help, "this list"},
     {"--version", &TRenderRequest::Version, "the program's name and version"},
 };
@@ -51,11 +61,15 @@ inline constexpr TRenderFlag kRenderFlags[] = {
 // and the run then meets the same fault.
 std::string DerivedY2(const TPanelTexts& Texts, TDraw3D& Draw3D);
 
+// The options of a run the request asks for: pause 0, as the renderer draws.
+TRunOptions RunOptionsOf(const TRenderRequest& Request);
+
 // Text as one word of a POSIX shell: in single quotes, each quote inside as '\''.
 std::string ShellQuote(const std::string& Text);
 
 // "tessvane --render picture.png [--far-to-near] --x1 '...' ..." with every
-// valued option that has a value, every flag that is set and every input; --y2
+// valued option that has a value (file names bare where they can be, other
+// values quoted), every flag that is set and every input; --y2
 // only where the panel's Y2 differs from the one the renderer would derive (the
 // drawing window was resized before a scale edit was left).
 std::string RenderCommandLine(const TRenderRequest& Request);
