@@ -96,9 +96,12 @@ TEST(PointRule, HeightTextsReadAsThePanelReadsNumbers) {
     const char *zMin, *zMax;
     double min, max;
   } cases[] = {
-      {"", "", -HUGE_VAL, HUGE_VAL}, {"   ", "", -HUGE_VAL, HUGE_VAL}, {"-2.5", "1e3", -2.5, 1000},
-      {" 0", "", 0, HUGE_VAL},       {"1.5x", "-7 ", 15, 7},  // a text that is not a clean number counts its
-                                                              // digits
+      {"", "", -HUGE_VAL, HUGE_VAL},
+      {"   ", "", -HUGE_VAL, HUGE_VAL},
+      {"-2.5", "1e3", -2.5, 1000},
+      {" 0", "", 0, HUGE_VAL},
+      {"1.5x", "-7 ", 15, 7},  // a text that is not a clean number counts its
+                               // digits
       {"abc", "", 0, HUGE_VAL},
   };
   for (const auto& c : cases) {
