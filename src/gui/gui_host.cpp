@@ -8,6 +8,7 @@
 
 #include "engine/fp_error.h"
 #include "gui/control_panel.h"
+#include "io/run_report.h"
 
 void ShowApplicationError(QWidget* parent, const std::string& message) {
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
@@ -24,7 +25,10 @@ constexpr int kInputEveryMilliseconds = 40;
 
 }  // namespace
 
-TGuiHost::TGuiHost(TControl_Panel& panel) : panel_(panel) { sinceInput_.start(); }
+TGuiHost::TGuiHost(TControl_Panel& panel, const tessvane::TRunOptions& options)
+    : panel_(panel), options_(options) {
+  sinceInput_.start();
+}
 
 void TGuiHost::ShowPicture() { panel_.Draw3D()->setVisible(true); }
 
@@ -64,4 +68,8 @@ void TGuiHost::ShowError(const tessvane::TError& error) {
 
 void TGuiHost::ShowFloatError(const tessvane::TError& error) {
   ShowApplicationError(&panel_, tessvane::MessageText(error.Code));
+}
+
+void TGuiHost::CellsLeftOut(const tessvane::TLeftOut& count) {
+  panel_.Draw3D()->Status()->Say(QString::fromStdString(tessvane::LeftOutText(count, options_)));
 }
