@@ -6,13 +6,8 @@ TStatusLine::TStatusLine(QWidget* parent) : QLabel(parent) {
   setObjectName("StatusLine");
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setWordWrap(true);
-  setAutoFillBackground(true);
   // Light text on a dark band reads over any part of the surface.
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, QColor(40, 40, 40));
-  palette.setColor(QPalette::WindowText, Qt::white);
-  setPalette(palette);
-  setContentsMargins(6, 3, 6, 3);
+  setStyleSheet("QLabel { background: rgb(40, 40, 40); color: white; padding: 3px 6px; }");
   hide();
 }
 
