@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/expression.h"
+#include "engine/fp_error.h"
 
 namespace tessvane {
 
@@ -43,10 +44,33 @@ class TPointRule {
   // evaluated; without Holes a floating-point fault propagates, and a message
   // fails the point when StopAtError, else its 0 is the height (as the sampling
   // has always taken it). A height outside the range is undefined.
+  // Inline: the run calls it for every sampled point.
   TPointState Height(const TPostfixProgram& Program, TError& Error, const TExprVariables& Vars,
-                     bool StopAtError, double& Z) const;
+                     bool StopAtError, double& Z) const {
+    if (!holes_) {
+      Z = EvaluatePostfix(Program, Error, Vars);
+      if (StopAtError && Error.Failed()) return TPointState::Failed;
+    } else if (!HoleyHeight(Program, Error, Vars, Z)) {
+      // An operand missing or left over is a fault of the text, not of the point.
+      return StopAtError && Error.Code == TErrorCode::BadEvaluation ? TPointState::Failed
+                                                                    : TPointState::Undefined;
+    }
+    return range_.Contains(Z) ? TPointState::Drawn : TPointState::Undefined;
+  }
 
  private:
+  // f at Vars into Z; false where it ends with a message or a floating-point fault.
+  static bool HoleyHeight(const TPostfixProgram& Program, TError& Error, const TExprVariables& Vars,
+                          double& Z) {
+    try {
+      Z = EvaluatePostfix(Program, Error, Vars);
+    } catch (const FloatingPointError&) {
+      Z = 0;
+      return false;
+    }
+    return !Error.Failed();
+  }
+
   bool holes_ = false;
   THeightRange range_;
 };

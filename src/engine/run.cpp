@@ -269,12 +269,9 @@ void TRun::DrawShadedCell(int32_t i, int32_t j) {
   // base colour; where that cell was left out it has no normal, and the corner
   // takes this cell's own shade.
   const TColorRGB c1 = CornerShade(at[0], front);
-  auto shade = [&](std::size_t place) {
-    return kFilter && SampledLeftOut(place) ? c1 : CornerShade(place, front);
-  };
-  const TColorRGB c2 = shade(at[1]);
-  const TColorRGB c3 = shade(at[2]);
-  const TColorRGB c4 = shade(at[3]);
+  const TColorRGB c2 = kFilter && SampledLeftOut(at[1]) ? c1 : CornerShade(at[1], front);
+  const TColorRGB c3 = kFilter && SampledLeftOut(at[2]) ? c1 : CornerShade(at[2], front);
+  const TColorRGB c4 = kFilter && SampledLeftOut(at[3]) ? c1 : CornerShade(at[3], front);
   d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c1, c2, c3);
   d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c3, c4, c1);
 }
