@@ -148,6 +148,14 @@ std::string Outward(long double value, int e, bool up) {
   return DecimalText(up ? std::ceil(scaled) : std::floor(scaled), e);
 }
 
+// The scale of each attempt, as a multiple of the one where the box just fits:
+// 1 to 1.1 by half percents, then by quarters up to some 10^8.
+constexpr int kAttempts = 100;
+long double Growth(int attempt) {
+  if (attempt <= 20) return 1 + 0.005L * attempt;
+  return 1.1L * std::pow(1.25L, attempt - 20);
+}
+
 class TFramer {
  public:
   TFramer(const TExtent& extent, const TPanelTexts& texts, const TFitSize& size)
@@ -155,7 +163,9 @@ class TFramer {
 
   // Centres the box in the picture at the scale where it just fits, then widens
   // the scale step by step until the rounded texts, read back, still frame it:
-  // rounding them outward and the two decimals of Y2 can each cost a little.
+  // rounding them outward costs a pixel or two, which half-percent steps make
+  // up closely; the two decimals of Y2 cost more only for a picture whose span
+  // nears them, and quarter-wise growth reaches that.
   TFit Frame() {
     const long double w = size_.ImageWidth, h = size_.ImageHeight;
     const long double aspect = static_cast<long double>(size_.ClientHeight) / size_.ClientWidth;
@@ -164,8 +174,8 @@ class TFramer {
                                       (static_cast<long double>(e_.MaxV) - e_.MinV) * h / (innerV * aspect));
     if (!(inner > 0 && innerV > 0 && aspect > 0 && span > 0 && std::isfinite(span)))
       return Refuse(TErrorCode::FitOutOfReach);
-    for (int attempt = 0; attempt < 64; ++attempt) {
-      TFit fit = Texts(span * (1 + 0.01L * (std::exp2(static_cast<long double>(attempt)) - 1)), aspect);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      TFit fit = Texts(span * Growth(attempt), aspect);
       if (Frames(fit)) return fit;
     }
     return Refuse(TErrorCode::FitOutOfReach);

@@ -62,6 +62,9 @@ struct TFitScene {
   std::function<double(double, double)> f;  // NaN where a point is left out
   double bound;                             // the limits are -bound .. bound
   int32_t clientWidth = 500, clientHeight = 500;
+  // The surface comes within a few pixels of the margin: not where Y2's two
+  // decimals are coarse against the picture's span, and the scale must grow.
+  bool tight = true;
 };
 
 double Gauss(double x, double y) { return -4 * std::exp(-x * x - y * y); }
@@ -101,6 +104,13 @@ TEST(FitPicture, EveryDrawnPointLiesInsideTheMarginAndTheSurfaceReachesIt) {
               {&T::BoundY1, "-0.01"},
               {&T::BoundY2, "0.01"}}),
        Options(), [](double x, double y) { return x * y; }, 0.01},
+      {"a surface so small that Y2's two decimals matter",
+       Texts({{&T::Rov, "x*y"},
+              {&T::BoundX1, "-0.003"},
+              {&T::BoundX2, "0.003"},
+              {&T::BoundY1, "-0.003"},
+              {&T::BoundY2, "0.003"}}),
+       Options(), [](double x, double y) { return x * y; }, 0.003, 500, 500, false},
       {"dome, holes",
        Texts({{&T::Rov, "sqrt(1-x^2-y^2)"},
               {&T::BoundX1, "-1"},
@@ -155,8 +165,9 @@ TEST(FitPicture, EveryDrawnPointLiesInsideTheMarginAndTheSurfaceReachesIt) {
       for (int32_t x = 0; x < 500; ++x)
         if (drawn.Has(x, y)) picture.Add(x, y);
     EXPECT_GE(picture.Gap(), margin - 1);
-    EXPECT_LE(picture.Gap(), margin + 3)
-        << picture.left << " " << picture.top << " " << picture.right << " " << picture.bottom;
+    if (s.tight)
+      EXPECT_LE(picture.Gap(), margin + 3)
+          << picture.left << " " << picture.top << " " << picture.right << " " << picture.bottom;
   }
 }
 
@@ -174,7 +185,7 @@ TEST(FitPicture, RefusesWhatNoScaleCanFrame) {
       {"every cell left out", Texts({{&T::Rov, "ln(x)"}, {&T::BoundX2, "-1"}}), Options(true),
        TErrorCode::FitNothingDrawn},
       {"every height above the range", {}, Options(false, "-5"), TErrorCode::FitNothingDrawn},
-      // Y2 keeps two decimals: a window this small always rounds to one it does not fit.
+      // Beside the eye's distance the surface's size is lost: every point projects alike.
       {"a surface far too small",
        Texts({{&T::BoundX1, "-1e-30"},
               {&T::BoundX2, "1e-30"},

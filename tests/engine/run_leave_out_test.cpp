@@ -280,6 +280,7 @@ TEST(RunLeaveOut, EveryCellLeftOutDrawsNothing) {
 // reach 1. The shaded pass takes corners 2, 3 and 4 from cells left out, so
 // every corner takes the cell's own shade and the cell shows one colour: the
 // flat pass's. Drawn whole, the same cell shades from its neighbours' normals.
+// The light falls on the side the eye sees, so that colour is not black.
 TEST(RunLeaveOut, ACornerWhoseCellIsLeftOutTakesTheCellsOwnShade) {
   const TPanelTexts texts = Texts({{&T::Rov, "x*y"},
                                    {&T::BoundX1, "0"},
@@ -291,7 +292,9 @@ TEST(RunLeaveOut, ACornerWhoseCellIsLeftOutTakesTheCellsOwnShade) {
                                    {&T::X1, "-1.5"},
                                    {&T::X2, "1.5"},
                                    {&T::Y1, "-1.5"},
-                                   {&T::Y2, "1.50"}});
+                                   {&T::Y2, "1.50"},
+                                   {&T::AlfaLight, "250"},
+                                   {&T::BetaLight, "40"}});
   for (const bool farToNear : {false, true}) {
     SCOPED_TRACE(farToNear ? "far to near" : "grid order");
     TDraw3D draw3d;
@@ -311,7 +314,9 @@ TEST(RunLeaveOut, ACornerWhoseCellIsLeftOutTakesTheCellsOwnShade) {
           colours.insert({c.r, c.g, c.b});
           EXPECT_TRUE(PixelAt(clipped.Flat, x, y) == c) << x << "," << y;
         }
-    EXPECT_EQ(colours.size(), 1u);
+    ASSERT_EQ(colours.size(), 1u);
+    const auto [r, g, b] = *colours.begin();
+    EXPECT_GT(r + g + b, 200) << r << " " << g << " " << b;
     EXPECT_GT(drawn.Count(), 1000);
 
     const TSceneResult whole = RunScene(texts, Options(false, "", "", farToNear), draw3d);
