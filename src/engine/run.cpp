@@ -198,16 +198,14 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
       ++count.Cells;
       if (kFilter && lifted == TPointState::Undefined) {
         ++count.LeftOut;
-        if (StillWanted()) continue;
-        stopped = true;
-        break;
-      }
-      const TColorRGB color = FlatColor(cell, d_.Light);
-      if (later) {
-        s_.FlatCells.push_back(cell);
-        s_.FlatColors.push_back(color);
       } else {
-        DrawFlatCell(cell, color);
+        const TColorRGB color = FlatColor(cell, d_.Light);
+        if (later) {
+          s_.FlatCells.push_back(cell);
+          s_.FlatColors.push_back(color);
+        } else {
+          DrawFlatCell(cell, color);
+        }
       }
       if (!StillWanted()) {
         stopped = true;
