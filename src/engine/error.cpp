@@ -64,6 +64,16 @@ constexpr TMessage kMessages[] = {
      "Cannot draw: evaluating f(x,y) at every point would take too long. Give fewer segments, or "
      "smaller whole exponents and factorials.",
      kAsDefault},
+    {TErrorCode::FitBehindEye,
+     "Cannot fit: part of the surface lies behind the eye or level with it. Give a larger Center Dist., "
+     "or leave that part out with a height range.",
+     kAsDefault},
+    {TErrorCode::FitNothingDrawn, "Cannot fit: every cell is left out, so there is nothing to frame.",
+     kAsDefault},
+    {TErrorCode::FitOutOfReach,
+     "Cannot fit: no Scale edges that the edits can hold frame this surface. Give a larger Center Dist. "
+     "or other Function Limits.",
+     kAsDefault},
     {TErrorCode::FloatOverflow, "Floating point overflow", kAsDefault},
     {TErrorCode::FloatDivisionByZero, "Floating point division by zero", kAsDefault},
     {TErrorCode::FloatInvalidOperation, "Invalid floating point operation", kAsDefault},

@@ -32,6 +32,10 @@ enum class TErrorCode : uint8_t {
   RunStepLostX,  // limits in order, but the step vanishes when added to x
   RunStepLostY,
   RunTooSlow,  // f is so costly that evaluating it at every point would take minutes
+  // Fit picture finds no Scale edges that frame the surface.
+  FitBehindEye,     // a point drawn lies behind the eye or level with it
+  FitNothingDrawn,  // every cell is left out
+  FitOutOfReach,    // the edges it needs lie beyond what the texts and the mapping can hold
   // Arithmetic faults that no test catches (FloatingPointError).
   FloatOverflow,
   FloatDivisionByZero,

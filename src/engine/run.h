@@ -15,6 +15,12 @@
 
 namespace tessvane {
 
+// The cells of a pass, and those of them left out because a corner is undefined.
+struct TLeftOut {
+  bool ShadedPass = false;  // else the flat pass
+  int32_t Cells = 0, LeftOut = 0;
+};
+
 class TRunHost {
  public:
   virtual ~TRunHost() = default;
@@ -30,6 +36,9 @@ class TRunHost {
   virtual void ShowError(const TError& /*error*/) {}
   // The application's error box: a floating-point fault, with the point where f met it.
   virtual void ShowFloatError(const TError& /*error*/) {}
+  // How many cells a pass left out, once it has ended normally; only when the
+  // options let points be left out (TRunOptions).
+  virtual void CellsLeftOut(const TLeftOut& /*count*/) {}
 };
 
 // A cell to draw and its squared distance from the eye, which orders far-to-near drawing.
@@ -45,6 +54,9 @@ struct TRunState : TBounds {
   std::vector<TGridCell> FlatCells;
   std::vector<TColorRGB> FlatColors;
   std::vector<TDrawItem> DrawOrder;
+  // Per place in the grid's store: the sampling left the cell out. Used only
+  // when points can be left out.
+  std::vector<uint8_t> LeftOut;
 };
 
 struct TRunOptions {
@@ -52,6 +64,12 @@ struct TRunOptions {
   // Both passes draw their cells from the farthest to the nearest, by the distance
   // from the eye to the cell's centre, instead of in grid order.
   bool FarToNear = false;
+  // Points where f fails to evaluate are undefined instead of ending the run
+  // (engine/point_rule.h); cells with an undefined corner are left out.
+  bool Holes = false;
+  // The lowest and highest height drawn, as typed; empty: no bound. Points
+  // outside are undefined, with or without Holes.
+  std::string ZMin, ZMax;
 };
 
 enum class TRunOutcome { Completed, ExpressionError, FloatError, Refused, Stopped };

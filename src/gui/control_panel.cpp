@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "engine/fit.h"
 #include "engine/fp_error.h"
 #include "gui/gui_host.h"
+#include "gui/height_range_dialog.h"
 #include "io/render_options.h"
 
 namespace {
@@ -123,6 +125,13 @@ TControl_Panel::TControl_Panel(tessvane::TLanguage language, QWidget* parent)
   setFixedSize(324, 217);
   move(46, 42);
   EndProgram = [] { QCoreApplication::exit(0); };
+  AskHeightRange = [](QWidget* parent, std::string& zMin, std::string& zMax) {
+    THeightRangeDialog dialog(QString::fromStdString(zMin), QString::fromStdString(zMax), parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    zMin = dialog.ZMin().toStdString();
+    zMax = dialog.ZMax().toStdString();
+    return true;
+  };
   AddControls();
   SetDraw3D();
 }
@@ -174,14 +183,47 @@ void TControl_Panel::SetDraw3D() {
   draw3d_->show();
   connect(draw3d_.get(), &TDrawWindow::closeRequested, this, &TControl_Panel::DrawWindowClosed);
   connect(draw3d_.get(), &TDrawWindow::farToNearToggled, this, [this](bool on) { options_.FarToNear = on; });
-  connect(draw3d_.get(), &TDrawWindow::copyCommandLineRequested, this, [this] {
-    tessvane::TRenderRequest request;
-    request.OutPath = "picture.png";
-    request.Texts = Texts();
-    request.FarToNear = options_.FarToNear;
-    const std::string line = tessvane::RenderCommandLine(request);
-    QGuiApplication::clipboard()->setText(QString::fromStdString(line));
-  });
+  connect(draw3d_.get(), &TDrawWindow::leaveOutToggled, this, [this](bool on) { options_.Holes = on; });
+  connect(draw3d_.get(), &TDrawWindow::heightRangeRequested, this, &TControl_Panel::ChooseHeightRange);
+  connect(draw3d_.get(), &TDrawWindow::fitRequested, this, &TControl_Panel::FitPicture);
+  connect(draw3d_.get(), &TDrawWindow::copyCommandLineRequested, this, &TControl_Panel::CopyCommandLine);
+}
+
+void TControl_Panel::CopyCommandLine() {
+  tessvane::TRenderRequest request;
+  request.OutPath = "picture.png";
+  request.Texts = Texts();
+  request.FarToNear = options_.FarToNear;
+  request.Holes = options_.Holes;
+  request.ZMin = options_.ZMin;
+  request.ZMax = options_.ZMax;
+  const std::string line = tessvane::RenderCommandLine(request);
+  QGuiApplication::clipboard()->setText(QString::fromStdString(line));
+}
+
+void TControl_Panel::ChooseHeightRange() {
+  if (!AskHeightRange(draw3d_.get(), options_.ZMin, options_.ZMax)) return;
+  draw3d_->ShowHeightRange(QString::fromStdString(options_.ZMin), QString::fromStdString(options_.ZMax));
+}
+
+void TControl_Panel::FitPicture() {
+  if (running_) return;
+  const tessvane::TFit fit = tessvane::FitPicture(
+      Texts(), options_,
+      {draw3d_->width(), draw3d_->height(), engine_.Image.Width(), engine_.Image.Height()});
+  if (fit.Outcome == tessvane::TFitOutcome::Refused) {
+    draw3d_->Status()->Say(QString::fromUtf8(tessvane::MessageText(fit.Refusal)));
+    return;
+  }
+  if (fit.Outcome == tessvane::TFitOutcome::Fitted) {
+    using T = tessvane::TPanelTexts;
+    Edit(tessvane::PanelInput(&T::X1))->setText(QString::fromStdString(fit.X1));
+    Edit(tessvane::PanelInput(&T::X2))->setText(QString::fromStdString(fit.X2));
+    Edit(tessvane::PanelInput(&T::Y1))->setText(QString::fromStdString(fit.Y1));
+    Edit(tessvane::PanelInput(&T::Y2))->setText(QString::fromStdString(fit.Y2));
+  }
+  // Where the run itself will fail, it says why.
+  Plocha();
 }
 
 void TControl_Panel::SetY2() {
@@ -198,9 +240,10 @@ void TControl_Panel::Plocha() {
   if (running_) return;  // one run at a time; a second click is ignored
   running_ = true;
   const tessvane::TPanelTexts texts = Texts();
-  TGuiHost host(*this, texts.Rov);
   // A copy: an option switched while the run yields applies from the next Start.
   const tessvane::TRunOptions options = options_;
+  TGuiHost host(*this, texts.Rov, options);
+  draw3d_->Status()->Say("");
   lastOutcome_ = tessvane::RenderRun(texts, engine_, runState_, host, options);
   running_ = false;
   // However the run ended (a message, a refusal, after clearing), the window

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <QWidget>
 
@@ -37,12 +38,18 @@ class TControl_Panel : public QWidget {
   tessvane::TRunOptions& Options() { return options_; }
   // How the program ends; tests replace it.
   std::function<void()> EndProgram;
+  // Asks for the lowest and highest height drawn, starting from the texts given;
+  // false when cancelled. Tests replace it.
+  std::function<bool(QWidget* parent, std::string& zMin, std::string& zMax)> AskHeightRange;
 
  public slots:
   void Plocha();
   void SetY2();
   void SetDraw3D();
   void Exit();
+  // Writes Scale edges that frame the whole surface into the edits and draws;
+  // where Fit finds none, the drawing window's status line says why.
+  void FitPicture();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +57,8 @@ class TControl_Panel : public QWidget {
  private:
   void AddControls();
   void DrawWindowClosed();
+  void ChooseHeightRange();
+  void CopyCommandLine();
 
   tessvane::TLanguage language_;
   tessvane::TDraw3D engine_;

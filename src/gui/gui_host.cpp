@@ -10,6 +10,7 @@
 #include "engine/fp_error.h"
 #include "gui/control_panel.h"
 #include "io/error_place.h"
+#include "io/run_report.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ constexpr int kInputEveryMilliseconds = 40;
 
 }  // namespace
 
-TGuiHost::TGuiHost(TControl_Panel& panel, std::string function)
-    : panel_(panel), function_(std::move(function)) {
+TGuiHost::TGuiHost(TControl_Panel& panel, std::string function, const tessvane::TRunOptions& options)
+    : panel_(panel), function_(std::move(function)), options_(options) {
   sinceInput_.start();
 }
 
@@ -111,4 +112,8 @@ void TGuiHost::SelectInFunction(const tessvane::TError& error) {
   };
   const auto offset = static_cast<std::size_t>(error.Span->Offset);
   edit->setSelection(units(0, offset), units(offset, static_cast<std::size_t>(error.Span->Length)));
+}
+
+void TGuiHost::CellsLeftOut(const tessvane::TLeftOut& count) {
+  panel_.Draw3D()->Status()->Say(QString::fromStdString(tessvane::LeftOutText(count, options_)));
 }

@@ -1,7 +1,9 @@
 // The run's host in the window: repaints the picture, yields to the event loop,
 // handles input at least every few tens of milliseconds between the yields and
-// through the pause, and shows the two kinds of error box, each with where the
-// error is; after an error in f the function's edit selects the part concerned.
+// through the pause, shows the two kinds of error box, each with where the
+// error is (after an error in f the function's edit selects the part
+// concerned), and says in the drawing window's status line how many cells were
+// left out.
 #pragma once
 
 #include <string>
@@ -19,8 +21,9 @@ class TGuiHost : public tessvane::TRunHost {
   Q_DECLARE_TR_FUNCTIONS(TGuiHost)
 
  public:
-  // Function: the text of f the run compiles, which the errors' spans refer to.
-  TGuiHost(TControl_Panel& panel, std::string function);
+  // Function: the text of f the run compiles, which the errors' spans refer to;
+  // Options: those the run was started with.
+  TGuiHost(TControl_Panel& panel, std::string function, const tessvane::TRunOptions& options);
   void ShowPicture() override;
   void RepaintImage() override;
   bool ProcessMessages() override;
@@ -28,6 +31,7 @@ class TGuiHost : public tessvane::TRunHost {
   void Pause(int milliseconds) override;
   void ShowError(const tessvane::TError& error) override;
   void ShowFloatError(const tessvane::TError& error) override;
+  void CellsLeftOut(const tessvane::TLeftOut& count) override;
 
  private:
   // Handles what is waiting; false when the program is ending.
@@ -36,6 +40,7 @@ class TGuiHost : public tessvane::TRunHost {
 
   TControl_Panel& panel_;
   std::string function_;
+  const tessvane::TRunOptions& options_;
   QElapsedTimer sinceInput_;
 };
 

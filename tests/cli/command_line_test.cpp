@@ -124,6 +124,53 @@ TEST(CommandLine, LanguageNeedsNoRender) {
   EXPECT_EQ(render.line.Request.Language, "cs");
 }
 
+TEST(CommandLine, LeaveOutAndFitOptions) {
+  const TParsed p({"--render", "a.png", "--holes", "--z-min", "-1", "--z-max=5 ", "--fit"});
+  ASSERT_EQ(p.line.Error, "");
+  const tessvane::TRenderRequest& r = p.line.Request;
+  EXPECT_TRUE(r.Holes);
+  EXPECT_TRUE(r.Fit);
+  EXPECT_EQ(r.ZMin, "-1");
+  EXPECT_EQ(r.ZMax, "5 ");
+  const tessvane::TRunOptions o = tessvane::RunOptionsOf(r);
+  EXPECT_TRUE(o.Holes);
+  EXPECT_EQ(o.ZMin, "-1");
+  EXPECT_EQ(o.ZMax, "5 ");
+  EXPECT_EQ(o.PauseMilliseconds, 0);
+  const struct {
+    Args args;
+    const char* error;
+  } errors[] = {
+      {{"--render", "a.png", "--holes=1"}, "--holes takes no value"},
+      {{"--render", "a.png", "--z-max"}, "--z-max needs a value"},
+      {{"--fit"}, "--fit needs --render OUT.png"},
+      {{"--z-min", "1"}, "--z-min needs --render OUT.png"},
+  };
+  for (const auto& e : errors) {
+    SCOPED_TRACE(Joined(e.args));
+    EXPECT_EQ(TParsed(e.args).line.Error, e.error);
+  }
+}
+
+// The copied line carries the options that change the picture: a height is
+// quoted as the inputs are, whatever it looks like; an empty one is no bound.
+TEST(RenderCommandLine, CarriesHolesAndTheHeightRange) {
+  tessvane::TRenderRequest r;
+  r.OutPath = "picture.png";
+  const std::string inputs =
+      " --x1 '-3.5' --x2 '3' --y1 '-4' --segm-x '30' --segm-y '30' --bound-x1 '-2' --bound-x2 '2'"
+      " --bound-y1 '-2' --bound-y2 '2' --alfa '20' --beta '30' --alfa-light '60' --beta-light '30' --d '7'"
+      " --function '-4*exp(-x^2-y^2)'";
+  EXPECT_EQ(tessvane::RenderCommandLine(r), "tessvane --render picture.png" + inputs);
+  r.Holes = true;
+  r.ZMin = "-1";
+  EXPECT_EQ(tessvane::RenderCommandLine(r), "tessvane --render picture.png --z-min '-1' --holes" + inputs);
+  r.Holes = false;
+  r.ZMin = "";
+  r.ZMax = "2 'x";
+  EXPECT_EQ(tessvane::RenderCommandLine(r), "tessvane --render picture.png --z-max '2 '\\''x'" + inputs);
+}
+
 TEST(CommandLine, ToolkitOptionsPassToTheWindowsInTheirOrder) {
   const Args toolkit = {"-platform",
                         "offscreen",

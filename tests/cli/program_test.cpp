@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -214,6 +215,84 @@ TEST_F(TessvaneProgram, Y2IsDerivedUnlessGiven) {
   ASSERT_EQ(Run({"--render", "taller.png", "--y2", "6"}).status, 0);
   EXPECT_EQ(ReadFile(Path("same.png")), ReadFile(Path("derived.png")));
   EXPECT_NE(ReadFile(Path("taller.png")), ReadFile(Path("derived.png")));
+}
+
+// Cells left out are counted on one line of stderr after the picture is
+// written, of the 31 x 30 cells the shaded pass draws; a run that drew no cell
+// at all ends with status 1. (How many are left out is the engine tests' matter.)
+TEST_F(TessvaneProgram, CellsLeftOutAreCountedOnStderr) {
+  const Args dome = {"--function", "sqrt(1-x^2-y^2)", "--bound-x1", "-1",         "--bound-x2",
+                     "1",          "--bound-y1",      "-1",         "--bound-y2", "1"};
+  const struct {
+    Args args;
+    int status;
+    std::string err;  // a regular expression; # stands for a count between 1 and 929
+  } cases[] = {
+      {{"--holes"}, 0, ""},
+      {{"--z-min", "-4", "--z-max", "0"}, 0, ""},
+      {dome, 1, "Záporný argument odmocniny\n  sqrt\\(1-x\\^2-y\\^2\\)\n  \\^\\^\\^\\^\n  at x = -1, y = -1\n"},
+      {{"--holes", dome[0], dome[1], dome[2], dome[3], dome[4], dome[5], dome[6], dome[7], dome[8], dome[9]},
+       0,
+       "tessvane: # of 930 cells left out where f is undefined\n"},
+      {{"--z-max", "-1", "--holes"},
+       0,
+       "tessvane: # of 930 cells left out where f is undefined or outside the height range\n"},
+      {{"--z-min=-1"}, 0, "tessvane: # of 930 cells left out where f is outside the height range\n"},
+      {{"--function", "ln(x)", "--z-max", "5"}, 1, "Nepřípustný argument logaritmu\n  ln\\(x\\)\n  \\^\\^\n  at x = -2, y = -2\n"},
+      {{"--function", "ln(x)", "--bound-x2", "-1", "--holes"},
+       1,
+       "tessvane: all 900 cells left out where f is undefined\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    Args args = {"--render", "p.png"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const TRun run = Run(args);
+    EXPECT_EQ(run.status, c.status);
+    std::string pattern = c.err;
+    if (const std::size_t n = pattern.find('#'); n != std::string::npos)
+      pattern.replace(n, 1, "[1-9][0-9]{0,2}");
+    EXPECT_TRUE(std::regex_match(run.err, std::regex(pattern))) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(ReadFile(Path("p.png")).empty());
+  }
+}
+
+// --fit prints the scale it chose, in a form the command line takes back, and
+// draws with it: the same line with those options draws the same picture.
+TEST_F(TessvaneProgram, FitPrintsTheScaleItDrawsWith) {
+  const Args saddle = {"--function", "x^2-y^2", "--alfa", "200", "--x1", "0", "--x2", "1"};
+  Args fitted = {"--render", "fitted.png", "--fit"};
+  fitted.insert(fitted.end(), saddle.begin(), saddle.end());
+  const TRun fit = Run(fitted);
+  ASSERT_EQ(fit.status, 0) << fit.err;
+  EXPECT_EQ(fit.err, "");
+  std::istringstream line(fit.out);
+  std::string x1, x2, y1, a, b, c, rest;
+  line >> x1 >> a >> x2 >> b >> y1 >> c;
+  EXPECT_EQ(x1 + x2 + y1, "--x1--x2--y1");
+  EXPECT_FALSE(line >> rest);
+  Args again = {"--render", "again.png", "--function", "x^2-y^2", "--alfa", "200", x1, a, x2, b, y1, c};
+  ASSERT_EQ(Run(again).status, 0);
+  EXPECT_EQ(ReadFile(Path("again.png")), ReadFile(Path("fitted.png")));
+  ASSERT_EQ(Run({"--render", "unfitted.png", "--function", "x^2-y^2", "--alfa", "200"}).status, 0);
+  EXPECT_NE(ReadFile(Path("unfitted.png")), ReadFile(Path("fitted.png")));
+}
+
+TEST_F(TessvaneProgram, FitThatFindsNoScaleWritesNothing) {
+  const TRun run = Run({"--render", "p.png", "--fit", "--d", "1"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(
+      run.err,
+      "Cannot fit: part of the surface lies behind the eye or level with it. Give a larger Center Dist., or "
+      "leave that part out with a height range.\n");
+  EXPECT_TRUE(ReadFile(Path("p.png")).empty());
+  // Where the run itself fails, the fit says nothing and the run says why.
+  const TRun failing = Run({"--render", "p.png", "--fit", "--function", "ln(x)"});
+  EXPECT_EQ(failing.status, 1);
+  EXPECT_EQ(failing.out, "");
+  EXPECT_EQ(failing.err, "Nepřípustný argument logaritmu\n  ln(x)\n  ^^\n  at x = -2, y = -2\n");
 }
 
 }  // namespace

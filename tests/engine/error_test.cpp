@@ -63,6 +63,16 @@ TEST(ErrorTable, EveryCodeShowsItsExactText) {
        "Cannot draw: evaluating f(x,y) at every point would take too long. Give fewer segments, or "
        "smaller whole exponents and factorials.",
        nullptr},
+      {TErrorCode::FitBehindEye,
+       "Cannot fit: part of the surface lies behind the eye or level with it. Give a larger Center Dist., or "
+       "leave that part out with a height range.",
+       nullptr},
+      {TErrorCode::FitNothingDrawn, "Cannot fit: every cell is left out, so there is nothing to frame.",
+       nullptr},
+      {TErrorCode::FitOutOfReach,
+       "Cannot fit: no Scale edges that the edits can hold frame this surface. Give a larger Center Dist. or "
+       "other Function Limits.",
+       nullptr},
       {TErrorCode::FloatOverflow, "Floating point overflow", nullptr},
       {TErrorCode::FloatDivisionByZero, "Floating point division by zero", nullptr},
       {TErrorCode::FloatInvalidOperation, "Invalid floating point operation", nullptr},

@@ -100,12 +100,61 @@ Do you want to replace it?</translation>
         <source>Cannot save %1: %2</source>
         <translation>Cannot save %1: %2</translation>
     </message>
+    <message>
+        <source>Leave out undefined points</source>
+        <translation>Leave out undefined points</translation>
+    </message>
+    <message>
+        <source>Fit picture</source>
+        <translation>Fit picture</translation>
+    </message>
+    <message>
+        <source> (%1 to %2)</source>
+        <translation> (%1 to %2)</translation>
+    </message>
+    <message>
+        <source> (from %1)</source>
+        <translation> (from %1)</translation>
+    </message>
+    <message>
+        <source> (up to %1)</source>
+        <translation> (up to %1)</translation>
+    </message>
+    <message>
+        <source>Height range…</source>
+        <translation>Height range…</translation>
+    </message>
 </context>
 <context>
     <name>TGuiHost</name>
     <message>
         <source>Error</source>
         <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>THeightRangeDialog</name>
+    <message>
+        <source>no bound</source>
+        <translation>no bound</translation>
+    </message>
+    <message>
+        <source>Height range</source>
+        <translation>Height range</translation>
+    </message>
+    <message>
+        <source>Points higher or lower are left out with their cells.
+An empty edit sets no bound.</source>
+        <translation>Points higher or lower are left out with their cells.
+An empty edit sets no bound.</translation>
+    </message>
+    <message>
+        <source>Lowest z:</source>
+        <translation>Lowest z:</translation>
+    </message>
+    <message>
+        <source>Highest z:</source>
+        <translation>Highest z:</translation>
     </message>
 </context>
 </TS>
