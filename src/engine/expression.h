@@ -96,6 +96,12 @@ double IntegerPower(int32_t n, double x);
 // number beyond the double range raises FloatingPointError.
 void ConvertToPostfix(const std::string& Text, TError& Error, TPostfixProgram& Program);
 
+// Roughly what one evaluation costs, in units of about one multiplication:
+// whole powers with a constant exponent count their multiplications, factorials
+// of a constant their factors (of any other argument the most before overflow),
+// every other step a few units.
+double EvaluationCost(const TPostfixProgram& Program);
+
 // f at Vars. Leaves Error alone and returns 0 when it holds a compile error;
 // otherwise clears it, and on a domain error, a missing operand or a leftover
 // one sets the code, the point and, where known, the item concerned, and

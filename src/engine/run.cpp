@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/cell_walk.h"
 #include "engine/fp_error.h"
+#include "engine/point_rule.h"
 #include "engine/run_plan.h"
 #include "engine/shading.h"
 
@@ -21,20 +23,45 @@ class TRun {
 
  private:
   TRunOutcome Body(const TPanelTexts& texts);
+  TRunOutcome Passes(const TRunPlan& plan);
+  // kFilter: the point rule may leave points out. Without it every pass runs
+  // exactly as it did before there was a rule.
+  template <bool kFilter>
   TRunOutcome FirstPass(int32_t columns, int32_t rows);
-  template <bool kStopAtError>
-  bool LiftCell(const TCellCorners& at, TGridCell& cell);
+  template <bool kStopAtError, bool kFilter>
+  TPointState LiftCell(const TCellCorners& at, TGridCell& cell);
   void DrawFlatCell(const TGridCell& cell, TColorRGB color);
-  void DrawFlatLater(int32_t rows, int32_t columns);
+  bool DrawFlatLater(int32_t rows, int32_t columns);
+  template <bool kFilter>
   TRunOutcome Sample();
-  void DrawShaded();
+  template <bool kFilter>
+  bool DrawShaded();
+  template <bool kFilter>
   void DrawShadedCell(int32_t i, int32_t j);
+  bool SampledLeftOut(std::size_t place) const { return s_.LeftOut[place] != 0; }
   TColorRGB CornerShade(std::size_t place, bool front);  // place: in the grid's store
   template <typename TDrawCell>
-  void DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell);
-  double Evaluate() { return d_.EvaluatePostfix(program_, error_); }
+  bool DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell);
   // Cells drawn once all of a pass are known, in an order of their own.
   bool Deferred() const { return options_.FarToNear || options_.ReverseOrder; }
+  // Between its yields the run still lets the host handle input every few
+  // cells, so that a slow f or a large grid cannot freeze the window; false
+  // when the program is ending.
+  bool StillWanted() {
+    if (++cellsSinceAlive_ < kCellsBetweenKeepAlive) return true;
+    cellsSinceAlive_ = 0;
+    return host_.KeepAlive();
+  }
+  static constexpr int kCellsBetweenKeepAlive = 16;
+  // A fault inside f keeps the point it was met at, for the error box.
+  double Evaluate() {
+    try {
+      return d_.EvaluatePostfix(program_, error_);
+    } catch (const FloatingPointError&) {
+      faultPoint_ = TEvalPoint{d_.VarX, d_.VarY};
+      throw;
+    }
+  }
   void EndFirstPass() {
     if (!firstPassEnded_) host_.FirstPassEnded();
     firstPassEnded_ = true;
@@ -47,7 +74,10 @@ class TRun {
   TRunParameters params_;
   TPostfixProgram program_;
   TError error_;
+  std::optional<TEvalPoint> faultPoint_;
+  TPointRule rule_;
   bool firstPassEnded_ = false;
+  int cellsSinceAlive_ = 0;
   int32_t nX_ = 0, nY_ = 0;  // columns and rows the shaded pass draws
   double ambient_ = 0;
   // The shade of each grid cell's normal on either side, worked out on first
@@ -65,7 +95,7 @@ TRunOutcome TRun::Run(const TPanelTexts& texts) {
     outcome = Body(texts);
   } catch (const FloatingPointError& e) {
     EndFirstPass();
-    host_.ShowFloatError({FloatFaultCode(e.Fault())});
+    host_.ShowFloatError({FloatFaultCode(e.Fault()), std::nullopt, faultPoint_});
     return TRunOutcome::FloatError;
   }
   EndFirstPass();
@@ -74,6 +104,7 @@ TRunOutcome TRun::Run(const TPanelTexts& texts) {
 
 TRunOutcome TRun::Body(const TPanelTexts& texts) {
   ReadParameters(texts, d_, s_, params_);
+  rule_ = TPointRule(options_.Holes, ReadHeightRange(options_.ZMin, options_.ZMax));
   host_.ShowPicture();
   d_.ClearImage(kBackground);
   d_.SetWindow(d_.X1, d_.X2, d_.Y1, d_.Y2);
@@ -95,37 +126,61 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
   }
 
   const TRunPlan plan = PlanRun(s_, d_.StepX, d_.StepY);
-  if (plan.Refusal != TErrorCode::None) {
+  TErrorCode refusal = ExplainEndlessLoop(plan.Refusal, texts, params_);
+  if (refusal == TErrorCode::None) refusal = RefuseCostlyRun(plan, EvaluationCost(program_));
+  if (refusal != TErrorCode::None) {
     EndFirstPass();
-    host_.ShowError({plan.Refusal});
+    host_.ShowError({refusal});
     return TRunOutcome::Refused;
   }
   s_.Grid.Resize(plan.SampleColumns, plan.SampleRows);
-
-  if (TRunOutcome o = FirstPass(plan.FirstColumns, plan.FirstRows); o != TRunOutcome::Completed) return o;
-  EndFirstPass();
-  host_.Pause(options_.PauseMilliseconds);
-  if (TRunOutcome o = Sample(); o != TRunOutcome::Completed) return o;
-  DrawShaded();
-  return TRunOutcome::Completed;
+  return Passes(plan);
 }
 
-// The cell over `at` with f's heights at its corners, taken in corner order. With
-// kStopAtError, false at the first corner where f fails, VarX and VarY left there.
-template <bool kStopAtError>
-bool TRun::LiftCell(const TCellCorners& at, TGridCell& cell) {
+TRunOutcome TRun::Passes(const TRunPlan& plan) {
+  const bool filter = rule_.CanLeaveOut();
+  TRunOutcome o = filter ? FirstPass<true>(plan.FirstColumns, plan.FirstRows)
+                         : FirstPass<false>(plan.FirstColumns, plan.FirstRows);
+  if (o != TRunOutcome::Completed) return o;
+  EndFirstPass();
+  host_.Pause(options_.PauseMilliseconds);
+  if (!host_.KeepAlive()) return TRunOutcome::Stopped;
+  o = filter ? Sample<true>() : Sample<false>();
+  if (o != TRunOutcome::Completed) return o;
+  const bool drawn = filter ? DrawShaded<true>() : DrawShaded<false>();
+  return drawn ? TRunOutcome::Completed : TRunOutcome::Stopped;
+}
+
+// The cell over `at` with f's heights at its corners, taken in corner order, and
+// its geometry when every corner is drawn. With kStopAtError, Failed at the first
+// corner where f fails, VarX and VarY left there. An undefined corner does not
+// stop the others: whether a later one fails must not depend on it.
+template <bool kStopAtError, bool kFilter>
+TPointState TRun::LiftCell(const TCellCorners& at, TGridCell& cell) {
+  TPointState state = TPointState::Drawn;
   auto lift = [&](int k, TPoint3D& corner) {
     d_.VarX = at.X[k];
     d_.VarY = at.Y[k];
-    corner = {at.X[k], at.Y[k], Evaluate()};
-    return !kStopAtError || !error_.Failed();
+    if constexpr (kFilter) {
+      double z;
+      const TPointState s = rule_.Height(program_, error_, d_, kStopAtError, z);
+      corner = {at.X[k], at.Y[k], z};
+      if (s != TPointState::Drawn) state = s;
+      return s != TPointState::Failed;
+    } else {
+      corner = {at.X[k], at.Y[k], Evaluate()};
+      if (!kStopAtError || !error_.Failed()) return true;
+      state = TPointState::Failed;
+      return false;
+    }
   };
   if (!(lift(0, cell.Corner1) && lift(1, cell.Corner2) && lift(2, cell.Corner3) && lift(3, cell.Corner4)))
-    return false;
+    return state;
+  if (kFilter && state != TPointState::Drawn) return state;
   const TCellGeometry g = CellGeometry(cell.Corner1, cell.Corner2, cell.Corner3, d_.Center);
   cell.Normal = g.Normal;
   cell.Facing = g.Facing;
-  return true;
+  return TPointState::Drawn;
 }
 
 void TRun::DrawFlatCell(const TGridCell& cell, TColorRGB color) {
@@ -140,7 +195,9 @@ void TRun::DrawFlatCell(const TGridCell& cell, TColorRGB color) {
 
 // Every cell in one colour. In grid order each cell is drawn as soon as it is
 // known, so a fault ends the run with exactly the cells before it drawn; in
-// another order they are drawn once all are known, also the ones before a failing cell.
+// another order they are drawn once all are known, also the ones before a
+// failing cell. A cell left out is not drawn, in either order.
+template <bool kFilter>
 TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
   if (options_.DepthTest) d_.ClearDepth();
   const bool later = Deferred();
@@ -153,48 +210,67 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
   }
   TCellWalk walk(s_, d_.StepX, d_.StepY, TColumnBound::UpperLimit);
   bool failed = false, stopped = false;
+  TLeftOut count;
   TGridCell cell;
   do {
     do {
-      if (!LiftCell<true>(walk.Corners(), cell)) {
+      const TPointState lifted = LiftCell<true, kFilter>(walk.Corners(), cell);
+      if (lifted == TPointState::Failed) {
         failed = true;
         break;
       }
-      const TColorRGB color = FlatColor(cell, d_.Light, ambient_);
-      if (!later) {
-        DrawFlatCell(cell, color);
-        continue;
+      ++count.Cells;
+      if (kFilter && lifted == TPointState::Undefined) {
+        ++count.LeftOut;
+      } else {
+        const TColorRGB color = FlatColor(cell, d_.Light, ambient_);
+        if (later) {
+          s_.FlatCells.push_back(cell);
+          s_.FlatColors.push_back(color);
+        } else {
+          DrawFlatCell(cell, color);
+        }
       }
-      s_.FlatCells.push_back(cell);
-      s_.FlatColors.push_back(color);
+      if (!StillWanted()) {
+        stopped = true;
+        break;
+      }
     } while (walk.NextCell());
-    if (failed) break;
+    if (failed || stopped) break;
     if (!later) host_.RepaintImage();
     stopped = !host_.ProcessMessages();
   } while (!stopped && walk.NextRow());
 
-  if (later) DrawFlatLater(rows, columns);
+  if (later && !DrawFlatLater(rows, columns)) stopped = true;
   if (failed) {
     host_.ShowError(error_);
     return TRunOutcome::ExpressionError;
   }
-  return stopped ? TRunOutcome::Stopped : TRunOutcome::Completed;
+  if (stopped) return TRunOutcome::Stopped;
+  if (kFilter) host_.CellsLeftOut(count);
+  return TRunOutcome::Completed;
 }
 
-void TRun::DrawFlatLater(int32_t rows, int32_t columns) {
+bool TRun::DrawFlatLater(int32_t rows, int32_t columns) {
   s_.DrawOrder.clear();
   s_.DrawOrder.reserve(s_.FlatCells.size());
   for (std::size_t k = 0; k < s_.FlatCells.size(); ++k)
     s_.DrawOrder.push_back({EyeDistance2(s_.FlatCells[k], d_.Center), static_cast<int32_t>(k)});
-  DrawInOrder(rows, columns, [this](int32_t k) { DrawFlatCell(s_.FlatCells[k], s_.FlatColors[k]); });
+  return DrawInOrder(rows, columns, [this](int32_t k) { DrawFlatCell(s_.FlatCells[k], s_.FlatColors[k]); });
 }
 
-// Evaluation messages are not looked at here: whatever f returns is the height.
+// Evaluation messages end nothing here: without Holes whatever f returns is the
+// height; with it the point is undefined and the sampling goes on.
+template <bool kFilter>
 TRunOutcome TRun::Sample() {
+  if (kFilter) s_.LeftOut.assign(s_.Grid.Size(), 0);
   TCellWalk walk(s_, d_.StepX, d_.StepY, TColumnBound::OneStepBeyond);
   do {
     do {
-      LiftCell<false>(walk.Corners(), s_.Grid.Cell(walk.Column(), walk.Row()));
+      const int32_t i = walk.Column(), j = walk.Row();
+      const TPointState lifted = LiftCell<false, kFilter>(walk.Corners(), s_.Grid.Cell(i, j));
+      if (kFilter) s_.LeftOut[s_.Grid.PlaceOf(i, j)] = lifted == TPointState::Undefined;
+      if (!StillWanted()) return TRunOutcome::Stopped;
     } while (walk.NextCell());
     host_.RepaintImage();
     if (!host_.ProcessMessages()) return TRunOutcome::Stopped;
@@ -205,15 +281,19 @@ TRunOutcome TRun::Sample() {
   return TRunOutcome::Completed;
 }
 
+template <bool kFilter>
 void TRun::DrawShadedCell(int32_t i, int32_t j) {
   const std::array<std::size_t, 4> at = s_.Grid.CornerCells(i, j);
+  if (kFilter && SampledLeftOut(at[0])) return;
   const TGridCell& cell = s_.Grid.At(at[0]);
   const bool front = cell.Facing > 0;
-  // Each corner takes the normal of the cell that begins there, on this cell's base colour.
+  // Each corner takes the normal of the cell that begins there, on this cell's
+  // base colour; where that cell was left out it has no normal, and the corner
+  // takes this cell's own shade.
   const TColorRGB c1 = CornerShade(at[0], front);
-  const TColorRGB c2 = CornerShade(at[1], front);
-  const TColorRGB c3 = CornerShade(at[2], front);
-  const TColorRGB c4 = CornerShade(at[3], front);
+  const TColorRGB c2 = kFilter && SampledLeftOut(at[1]) ? c1 : CornerShade(at[1], front);
+  const TColorRGB c3 = kFilter && SampledLeftOut(at[2]) ? c1 : CornerShade(at[2], front);
+  const TColorRGB c4 = kFilter && SampledLeftOut(at[3]) ? c1 : CornerShade(at[3], front);
   if (options_.DepthTest) {
     d_.DrawShadedTriangle3DNearer(cell.Corner1, cell.Corner2, cell.Corner3, c1, c2, c3);
     d_.DrawShadedTriangle3DNearer(cell.Corner3, cell.Corner4, cell.Corner1, c3, c4, c1);
@@ -235,17 +315,27 @@ TColorRGB TRun::CornerShade(std::size_t place, bool front) {
   return memo.Color[front];
 }
 
-void TRun::DrawShaded() {
-  if (nY_ < 1) return;
+// Cells left out are counted here and skipped where they are drawn; in another
+// order they are not even ordered, for their corners may hold no height.
+template <bool kFilter>
+bool TRun::DrawShaded() {
+  if (nY_ < 1) return true;
   shadeMemo_.assign(s_.Grid.Size(), TShadeMemo{});
+  TLeftOut count{true, nX_ * nY_, 0};
+  if (kFilter)
+    for (int32_t j = 0; j < nY_; ++j)
+      for (int32_t i = 0; i < nX_; ++i) count.LeftOut += SampledLeftOut(s_.Grid.PlaceOf(i, j));
   if (Deferred()) {
     s_.DrawOrder.clear();
     s_.DrawOrder.reserve(static_cast<std::size_t>(nX_) * static_cast<std::size_t>(nY_));
     for (int32_t j = 0; j < nY_; ++j)
       for (int32_t i = 0; i < nX_; ++i)
-        s_.DrawOrder.push_back({EyeDistance2(s_.Grid.Cell(i, j), d_.Center), j * nX_ + i});
+        if (!kFilter || !SampledLeftOut(s_.Grid.PlaceOf(i, j)))
+          s_.DrawOrder.push_back({EyeDistance2(s_.Grid.Cell(i, j), d_.Center), j * nX_ + i});
   }
-  DrawInOrder(nY_, nX_, [this](int32_t k) { DrawShadedCell(k % nX_, k / nX_); });
+  if (!DrawInOrder(nY_, nX_, [this](int32_t k) { DrawShadedCell<kFilter>(k % nX_, k / nX_); })) return false;
+  if (kFilter) host_.CellsLeftOut(count);
+  return true;
 }
 
 // Draws a pass's cells through DrawCell(k), k numbering them row by row in grid
@@ -254,15 +344,18 @@ void TRun::DrawShaded() {
 // of DrawOrder (in grid order) go farthest first when far to near (a stable
 // sort: equal distances keep grid order), and the other way round when reversed,
 // with a repaint after every `columns` of them and once more at the end, for a
-// partial last row.
+// partial last row. False when the program is ending.
 template <typename TDrawCell>
-void TRun::DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell) {
+bool TRun::DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell) {
   if (!Deferred()) {
     for (int32_t r = 0, k = 0; r < rows; ++r) {
-      for (int32_t c = 0; c < columns; ++c) drawCell(k++);
+      for (int32_t c = 0; c < columns; ++c) {
+        drawCell(k++);
+        if (!StillWanted()) return false;
+      }
       host_.RepaintImage();
     }
-    return;
+    return true;
   }
   std::vector<TDrawItem>& order = s_.DrawOrder;
   if (options_.FarToNear) {
@@ -272,9 +365,11 @@ void TRun::DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell) {
   if (options_.ReverseOrder) std::reverse(order.begin(), order.end());
   for (std::size_t k = 0; k < order.size(); ++k) {
     drawCell(order[k].Cell);
+    if (!StillWanted()) return false;
     if ((k + 1) % static_cast<std::size_t>(columns) == 0) host_.RepaintImage();
   }
   host_.RepaintImage();
+  return true;
 }
 
 }  // namespace

@@ -15,18 +15,30 @@
 
 namespace tessvane {
 
+// The cells of a pass, and those of them left out because a corner is undefined.
+struct TLeftOut {
+  bool ShadedPass = false;  // else the flat pass
+  int32_t Cells = 0, LeftOut = 0;
+};
+
 class TRunHost {
  public:
   virtual ~TRunHost() = default;
   virtual void ShowPicture() {}                    // make the drawing window visible
   virtual void RepaintImage() {}                   // Image has new rows
   virtual bool ProcessMessages() { return true; }  // yield; false: the program is ending
-  virtual void Pause(int /*milliseconds*/) {}      // without handling messages
-  virtual void FirstPassEnded() {}                 // normally or through an error
+  // Handle input that is due (the host keeps the time) between the yields: every
+  // few cells and after the pause; false: the program is ending.
+  virtual bool KeepAlive() { return true; }
+  virtual void Pause(int /*milliseconds*/) {}  // the pause between the passes
+  virtual void FirstPassEnded() {}             // normally or through an error
   // The "Error" dialog: a message of the expression engine or a refusal.
   virtual void ShowError(const TError& /*error*/) {}
-  // The application's error box: a floating-point fault.
+  // The application's error box: a floating-point fault, with the point where f met it.
   virtual void ShowFloatError(const TError& /*error*/) {}
+  // How many cells a pass left out, once it has ended normally; only when the
+  // options let points be left out (TRunOptions).
+  virtual void CellsLeftOut(const TLeftOut& /*count*/) {}
 };
 
 // A cell to draw and its squared distance from the eye, which orders far-to-near drawing.
@@ -42,6 +54,9 @@ struct TRunState : TBounds {
   std::vector<TGridCell> FlatCells;
   std::vector<TColorRGB> FlatColors;
   std::vector<TDrawItem> DrawOrder;
+  // Per place in the grid's store: the sampling left the cell out. Used only
+  // when points can be left out.
+  std::vector<uint8_t> LeftOut;
 };
 
 struct TRunOptions {
@@ -63,6 +78,12 @@ struct TRunOptions {
   // Tests only, set by no option of the program: each pass draws its cells in
   // the reverse of the order it would use.
   bool ReverseOrder = false;
+  // Points where f fails to evaluate are undefined instead of ending the run
+  // (engine/point_rule.h); cells with an undefined corner are left out.
+  bool Holes = false;
+  // The lowest and highest height drawn, as typed; empty: no bound. Points
+  // outside are undefined, with or without Holes.
+  std::string ZMin, ZMax;
 };
 
 enum class TRunOutcome { Completed, ExpressionError, FloatError, Refused, Stopped };

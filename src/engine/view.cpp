@@ -106,9 +106,9 @@ void TView::SetWindow(double X1, double X2, double Y1, double Y2, int32_t W, int
   OffsetY = CheckedFinite(Y2 * ScaleY);
 }
 
-int32_t TView::MapX(double u) const { return RoundPixel(ScaleX * u + OffsetX); }
+int32_t TView::MapX(double u) const { return RoundPixel(PixelX(u)); }
 
-int32_t TView::MapY(double v) const { return RoundPixel(OffsetY - ScaleY * v); }
+int32_t TView::MapY(double v) const { return RoundPixel(PixelY(v)); }
 
 TPlanePoint TView::Project2D(TPoint3D P) const {
   const auto& M = ProjMatrix;

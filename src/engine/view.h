@@ -24,6 +24,9 @@ class TView {
   void SetWindow(double X1, double X2, double Y1, double Y2, int32_t W, int32_t H);
   int32_t MapX(double u) const;
   int32_t MapY(double v) const;
+  // What MapX and MapY round.
+  double PixelX(double u) const { return ScaleX * u + OffsetX; }
+  double PixelY(double v) const { return OffsetY - ScaleY * v; }
   TPlanePoint Project2D(TPoint3D P) const;
   TPoint3D CentralProject(TPoint3D P) const;
   TPoint3D SphereProject(TPoint3D P) const;

@@ -54,7 +54,9 @@ bool WriteFileAtomically(const std::string& Path, std::span<const uint8_t> Bytes
     Reason = std::strerror(errno);
     return false;
   }
-  bool ok = fchmod(fd, TargetMode(target)) == 0 && WriteAll(fd, Bytes) && fsync(fd) == 0;
+  // No fsync: a picture is cheap to draw again, and a millisecond of waiting for
+  // the disk on every render is not; the rename still never exposes a partial file.
+  bool ok = fchmod(fd, TargetMode(target)) == 0 && WriteAll(fd, Bytes);
   int error = errno;
   if (close(fd) != 0 && ok) {
     ok = false;

@@ -1,5 +1,5 @@
 // Files written whole or not at all: the bytes go to a temporary file in the
-// target's folder, which replaces the target only once every byte is on disk.
+// target's folder, which replaces the target only once every byte is written.
 // A failed write (a full disk, a size limit) leaves the target as it was.
 #pragma once
 

@@ -8,16 +8,26 @@
 
 #include "engine/draw3d.h"
 #include "engine/panel_inputs.h"
+#include "engine/run.h"
 
 namespace tessvane {
 
 struct TRenderRequest {
   std::string OutPath, FirstPassPath;
+  std::string PdfPath, SvgPath;  // also, or instead of OutPath
+  std::string Scale;             // "" or 1 .. 8 (io/picture_scale.h)
+  bool Antialias = false;
+  std::string Language;  // --lang as given; it applies to the windows too
   TPanelTexts Texts;     // each input as given, else its default
   bool Y2Given = false;  // else the renderer derives Y2 (DerivedY2)
   bool FarToNear = false;
   bool DepthTest = false, Headlight = false;
+  bool Holes = false;      // leave out where f is undefined
+  std::string ZMin, ZMax;  // the height range, as typed; empty: no bound
+  bool Fit = false;        // choose the Scale edges that frame the surface
   bool Help = false, Version = false;
+  // Draws without a window: some picture file is asked for.
+  bool Draws() const { return !OutPath.empty() || !PdfPath.empty() || !SvgPath.empty(); }
 };
 
 // An option followed by its value, as "--name VALUE" or "--name=VALUE".
@@ -26,11 +36,22 @@ struct TRenderOption {
   const char* Placeholder;  // for --help
   std::string TRenderRequest::*Value;
   const char* Meaning;
+  bool Path;  // a file name, written bare on a copied line when it needs no quotes
 };
 
 inline constexpr TRenderOption kRenderOptions[] = {
-    {"--render", "OUT.png", &TRenderRequest::OutPath, "the finished picture (required to draw)"},
-    {"--first-pass", "FIRST.png", &TRenderRequest::FirstPassPath, "the picture when the flat pass ends"},
+    {"--render", "OUT.png", &TRenderRequest::OutPath,
+     "the finished picture; OUT.pdf or OUT.svg writes that format instead", true},
+    {"--first-pass", "FIRST.png", &TRenderRequest::FirstPassPath, "the picture when the flat pass ends",
+     true},
+    {"--pdf", "OUT.pdf", &TRenderRequest::PdfPath, "also as a PDF page of 500 x 500 points, smoothly shaded",
+     true},
+    {"--svg", "OUT.svg", &TRenderRequest::SvgPath, "also as an SVG drawing of flat-coloured shapes", true},
+    {"--scale", "N", &TRenderRequest::Scale, "N times the size, N * 500 pixels a side, N from 1 to 8", false},
+    {"--lang", "LANG", &TRenderRequest::Language,
+     "en: the program in English; cs: its texts as always (default: from the locale)", false},
+    {"--z-min", "TEXT", &TRenderRequest::ZMin, "leave out heights below this (default: no bound)", false},
+    {"--z-max", "TEXT", &TRenderRequest::ZMax, "leave out heights above this (default: no bound)", false},
 };
 
 // An option that stands alone and takes no value.
@@ -45,6 +66,9 @@ inline constexpr TRenderFlag kRenderFlags[] = {
     {"--depth", &TRenderRequest::DepthTest, "draw each pixel of the nearest surface only (default: off)"},
     {"--headlight", &TRenderRequest::Headlight,
      "light angles measured from the view's, with some ambient light (default: off)"},
+    {"--antialias", &TRenderRequest::Antialias, "smooth edges: drawn at 4 times the size, then reduced"},
+    {"--holes", &TRenderRequest::Holes, "leave out cells where f is undefined (default: off)"},
+    {"--fit", &TRenderRequest::Fit, "choose --x1, --x2, --y1 to frame the surface; print them"},
     {"--help", &TRenderRequest::Help, "this list"},
     {"--version", &TRenderRequest::Version, "the program's name and version"},
 };
@@ -55,11 +79,15 @@ inline constexpr TRenderFlag kRenderFlags[] = {
 // and the run then meets the same fault.
 std::string DerivedY2(const TPanelTexts& Texts, TDraw3D& Draw3D);
 
+// The options of a run the request asks for: pause 0, as the renderer draws.
+TRunOptions RunOptionsOf(const TRenderRequest& Request);
+
 // Text as one word of a POSIX shell: in single quotes, each quote inside as '\''.
 std::string ShellQuote(const std::string& Text);
 
 // "tessvane --render picture.png [--far-to-near] [--depth] ... --x1 '...' ..." with every
-// valued option that has a value, every flag that is set and every input; --y2
+// valued option that has a value (file names bare where they can be, other
+// values quoted), every flag that is set and every input; --y2
 // only where the panel's Y2 differs from the one the renderer would derive (the
 // drawing window was resized before a scale edit was left).
 std::string RenderCommandLine(const TRenderRequest& Request);

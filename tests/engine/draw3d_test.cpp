@@ -118,6 +118,82 @@ TEST_F(ProjectedTriangle, FaultsComeStageByStageAndDrawNothing) {
   EXPECT_EQ(Bytes(draw3d.MemoryImage), memory);
 }
 
+// Keeps what an observer is told, as text, so a failure shows the sequence.
+struct TTriangleLog : TTriangleObserver {
+  void Cleared(TColorRGB c) override { events.push_back("clear " + std::to_string(c.r)); }
+  void Triangle(const TDrawnTriangle& t) override {
+    triangles.push_back(t);
+    events.push_back(std::string(t.Shaded ? "shaded" : "flat") + (t.Drawn ? "" : " dropped"));
+  }
+  std::vector<std::string> events;
+  std::vector<TDrawnTriangle> triangles;
+};
+
+TEST_F(ProjectedTriangle, ObserverHearsEveryTriangleInOrderAndThePictureStaysTheSame) {
+  TDraw3D plain;
+  Prepare(plain);
+  TTriangleLog log;
+  draw3d.Observer = &log;
+  // Pixel positions (2.25, 2.5), (9.75, 2), (2, 8.5): the observer gets them unrounded.
+  const TPoint3D A{2.25, 9.5, 0}, B{9.75, 10, 0}, C{2, 3.5, 0};
+  const TPoint3D offRight{16, 10, 0}, offTop{2, 13, 0};
+  for (TDraw3D* d : {&draw3d, &plain}) {
+    d->ClearImage(kBackground);
+    d->DrawTriangle3D(A, B, C, kRed);
+    d->DrawShadedTriangle3D(C, B, A, kRed, kBlue, kGreen);
+    d->DrawTriangle3D(A, offRight, C, kBlue);
+    d->DrawShadedTriangle3D(A, B, offTop, kRed, kBlue, kGreen);
+  }
+  EXPECT_EQ(Bytes(draw3d.Image), Bytes(plain.Image));
+  EXPECT_EQ(log.events,
+            (std::vector<std::string>{"clear 255", "flat", "shaded", "flat dropped", "shaded dropped"}));
+  ASSERT_EQ(log.triangles.size(), 4u);
+  const TDrawnTriangle& shaded = log.triangles[1];
+  EXPECT_EQ(shaded.X[0], 2);
+  EXPECT_EQ(shaded.Y[0], 8.5);
+  EXPECT_EQ(shaded.X[1], 9.75);
+  EXPECT_EQ(shaded.Y[1], 2);
+  EXPECT_EQ(shaded.X[2], 2.25);
+  EXPECT_EQ(shaded.Y[2], 2.5);
+  EXPECT_EQ(shaded.Color[0], kRed);
+  EXPECT_EQ(shaded.Color[1], kBlue);
+  EXPECT_EQ(shaded.Color[2], kGreen);
+  EXPECT_EQ(log.triangles[0].Color[2], kRed);
+  EXPECT_EQ(log.triangles[2].X[1], 16);
+}
+
+TEST_F(ProjectedTriangle, ObserverHearsNothingOfATriangleThatFaults) {
+  TTriangleLog log;
+  draw3d.Observer = &log;
+  const TPoint3D unmappable{1e12, 0, 0};
+  EXPECT_EQ(FaultText([&] { draw3d.DrawTriangle3D(P1, unmappable, P3, kRed); }),
+            "Invalid floating point operation");
+  EXPECT_EQ(FaultText([&] { draw3d.DrawShadedTriangle3D(P1, P2, unmappable, kRed, kBlue, kGreen); }),
+            "Invalid floating point operation");
+  EXPECT_TRUE(log.events.empty());
+}
+
+// A picture Magnification times as large keeps the framing: the window's
+// corner u = X1, v = Y2 lands on the centre of the first block of pixels.
+TEST(Magnification, CentresEachPixelsBlockWhereThePixelWas) {
+  struct TCase {
+    int32_t magnification;
+    double left, right, top, bottom;  // PixelX(0), PixelX(16), PixelY(12), PixelY(0)
+  };
+  const TCase cases[] = {{1, 0, 16, 0, 12}, {2, 0.5, 32.5, 0.5, 24.5}, {4, 1.5, 65.5, 1.5, 49.5}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.magnification);
+    TDraw3D d;
+    d.SetImage(16 * c.magnification, 12 * c.magnification);
+    d.Magnification = c.magnification;
+    d.SetWindow(0, 16, 0, 12);
+    EXPECT_EQ(d.PixelX(0), c.left);
+    EXPECT_EQ(d.PixelX(16), c.right);
+    EXPECT_EQ(d.PixelY(12), c.top);
+    EXPECT_EQ(d.PixelY(0), c.bottom);
+  }
+}
+
 TEST(ProjectedTriangleDefaultView, CentralProjectionReachesTheKnownPixels) {
   TDraw3D draw3d;
   draw3d.SetImage(500, 500);

@@ -342,6 +342,7 @@ TEST(ExpressionEval, DomainErrorsPointAtTheRefusingOperation) {
       {"fa(x)+fa(y)", 2, 2.5, TErrorCode::BadFactorial, {6, 2}},
       {"tan(pi/2)", 0, 0, TErrorCode::UndefinedTangent, {0, 3}},
       {"arcsin(x)*arccos(y)", 0.5, 2, TErrorCode::BadArccos, {10, 6}},
+      {"1-ARCSIN(y)", 0, -1.5, TErrorCode::BadArcsin, {2, 6}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -461,6 +462,27 @@ TEST(ExpressionEval, ProgramsTooDeepForRegisterCodeRunItemByItem) {
   EXPECT_EQ(o.error.Code, TErrorCode::BadEvaluation);
   EXPECT_EQ(o.error.Span, (TTextSpan{4, 1}));  // the x of the second "(x)"
   EXPECT_EQ(o.value, 0.0);
+}
+
+// Whole powers of a constant exponent and factorials of a constant count
+// their multiplications; other steps a few units each.
+TEST(ExpressionCost, CountsTheMultiplicationsOfPowersAndFactorials) {
+  const struct {
+    const char* text;
+    double cost;
+  } cases[] = {
+      {"x", 1},    {"2^10", 12},     {"x^(-3)", 6},         {"x^0.5", 52},     {"x^100000", 52},
+      {"x^y", 66}, {"fa(20)", 21},   {"fa(x)", 171},        {"fa(1000)", 171}, {"sin(x)", 26},
+      {"x/y", 4},  {"sqrt(x)*2", 8}, {"x^4096^4096", 8195},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TError error;
+    TPostfixProgram program;
+    ConvertToPostfix(c.text, error, program);
+    ASSERT_FALSE(error.Failed());
+    EXPECT_EQ(EvaluationCost(program), c.cost);
+  }
 }
 
 TEST(ExpressionEval, IntegerPowerMultipliesRepeatedly) {

@@ -1,5 +1,6 @@
 #include "engine/run.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,19 +19,30 @@ struct TRecordingHost : TRunHost {
     ++yields;
     return yields < stopAfterYields;
   }
+  bool KeepAlive() override {
+    ++keepAlives;
+    return keepAlives < stopAfterKeepAlives;
+  }
   void Pause(int ms) override { pauses.push_back(ms); }
   void FirstPassEnded() override {
     ++firstPassEnds;
     if (draw3d) firstPassCentre = draw3d->GetImagePixel({269, 192});
   }
-  void ShowError(const TError& e) override { errors.push_back(MessageText(e.Code)); }
-  void ShowFloatError(const TError& e) override { floatErrors.push_back(MessageText(e.Code)); }
+  void ShowError(const TError& e) override {
+    errors.push_back(MessageText(e.Code));
+    shown.push_back(e);
+  }
+  void ShowFloatError(const TError& e) override {
+    floatErrors.push_back(MessageText(e.Code));
+    shown.push_back(e);
+  }
 
   const TDraw3D* draw3d = nullptr;
   std::vector<std::string> events, errors, floatErrors;
+  std::vector<TError> shown;  // every error of either kind, as the host got it
   std::vector<int> pauses;
-  int repaints = 0, yields = 0, firstPassEnds = 0;
-  int stopAfterYields = 1 << 30;
+  int repaints = 0, yields = 0, firstPassEnds = 0, keepAlives = 0;
+  int stopAfterYields = 1 << 30, stopAfterKeepAlives = 1 << 30;
   TColorRGB firstPassCentre;
 };
 
@@ -201,6 +213,47 @@ TEST_F(RenderRunTest, FloatingPointFaultsEndTheRunAfterClearing) {
   EXPECT_TRUE(PictureIsUniform(kBackground));
 }
 
+// The host gets each error with its place: the typed text's span, the point f
+// failed or faulted at; a fault outside f and a refusal concern neither.
+TEST_F(RenderRunTest, ErrorsReachTheHostWithTheirPlace) {
+  const double step = 4.0 / 30;
+  const struct {
+    std::string TPanelTexts::*field;
+    const char* text;
+    TErrorCode code;
+    std::optional<TTextSpan> span;
+    bool point;
+  } cases[] = {
+      {&TPanelTexts::Rov, "x + y", TErrorCode::BadExpression, TTextSpan{1, 1}, false},
+      {&TPanelTexts::Rov, "sqrt(1-y)", TErrorCode::NegativeRoot, TTextSpan{0, 4}, true},
+      {&TPanelTexts::Rov, "exp(1000)+y", TErrorCode::FloatOverflow, std::nullopt, true},
+      {&TPanelTexts::Rov, "0*exp(1000*y)", TErrorCode::FloatOverflow, std::nullopt, true},
+      {&TPanelTexts::SegmX, "0", TErrorCode::FloatDivisionByZero, std::nullopt, false},
+      {&TPanelTexts::SegmX, "-3", TErrorCode::RunNeverEndsX, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    texts = TPanelTexts{};
+    texts.*c.field = c.text;
+    host = TRecordingHost{};
+    Run();
+    ASSERT_EQ(host.shown.size(), 1u);
+    const TError& e = host.shown[0];
+    EXPECT_EQ(e.Code, c.code);
+    EXPECT_EQ(e.Span, c.span);
+    ASSERT_EQ(e.Point.has_value(), c.point);
+    if (!c.point) continue;
+    // Where the first corner fails: sqrt as a row passes y = 1, exp(1000*y) as
+    // one passes y = 0.70979 (the overflow), exp(1000) at once.
+    EXPECT_GE(e.Point->X, -2.0);
+    EXPECT_LE(e.Point->X, -2.0 + step);
+    const double y = e.Point->Y;
+    if (c.code == TErrorCode::NegativeRoot) EXPECT_TRUE(y > 1 && y <= 1 + step) << y;
+    if (std::string(c.text).starts_with("0*")) EXPECT_TRUE(y > 0.70979 && y <= 0.70979 + step) << y;
+    if (std::string(c.text).starts_with("exp")) EXPECT_EQ(*e.Point, (TEvalPoint{-2, -2}));
+  }
+}
+
 TEST_F(RenderRunTest, EndlessOrOversizedLoopsAreRefusedBeforeDrawing) {
   const struct {
     const char *x1, *x2, *segmX, *y1, *y2, *segmY;
@@ -231,6 +284,87 @@ TEST_F(RenderRunTest, EndlessOrOversizedLoopsAreRefusedBeforeDrawing) {
     EXPECT_EQ(host.errors[0].rfind(c.starts, 0), 0u) << host.errors[0];
     EXPECT_EQ(host.repaints, 0);
     EXPECT_TRUE(PictureIsUniform(kBackground));
+  }
+}
+
+// Limits in order and a positive count, but a step so small that adding it
+// leaves the coordinate where it was: the message names that cause.
+TEST_F(RenderRunTest, AStepLostToRoundingIsRefusedAsSuch) {
+  const struct {
+    const char *x1, *x2, *segmX, *y1, *y2, *segmY;
+    TErrorCode refusal;
+  } cases[] = {
+      // Twelve significant digits keep these apart no more: equal after rounding.
+      {"1e15", "1000000000000001", "500", "-2", "2", "30", TErrorCode::RunStepLostX},
+      // Apart, but a step of 0.02 vanishes at 1e15.
+      {"-2", "2", "30", "1e15", "1000000000002048", "100000", TErrorCode::RunStepLostY},
+      {"1", "1", "30", "-2", "2", "30", TErrorCode::RunNeverEndsX},   // typed equal: as before
+      {"2", "-2", "1", "-2", "2", "30", TErrorCode::RunNeverEndsX},   // one reversed segment: as before
+      {"-2", "2", "-3", "-2", "2", "30", TErrorCode::RunNeverEndsX},  // a negative count: as before
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x1 << " " << c.segmX << " / " << c.y1 << " " << c.segmY);
+    texts.BoundX1 = c.x1;
+    texts.BoundX2 = c.x2;
+    texts.SegmX = c.segmX;
+    texts.BoundY1 = c.y1;
+    texts.BoundY2 = c.y2;
+    texts.SegmY = c.segmY;
+    host = TRecordingHost{};
+    EXPECT_EQ(Run(), TRunOutcome::Refused);
+    EXPECT_EQ(host.errors, std::vector<std::string>{MessageText(c.refusal)});
+  }
+}
+
+// A function whose whole powers cost hundreds of thousands of multiplications
+// at every point would keep a large grid busy for minutes: refused before
+// anything is drawn. Fewer points, or the same at a bearable cost, still draw.
+TEST_F(RenderRunTest, ARunThatWouldTakeMinutesIsRefused) {
+  std::string heavy = "sin(x)";
+  for (int k = 0; k < 126; ++k) heavy += "^4096";
+  const struct {
+    std::string function;
+    const char* segments;
+    TRunOutcome outcome;
+  } cases[] = {
+      {heavy, "500", TRunOutcome::Refused},
+      {"sin(x)^4096^4096^4096", "500", TRunOutcome::Refused},
+      {"sin(x)^4096^4096^4096", "20", TRunOutcome::Completed},
+      {"cos(x)^2000+y", "100", TRunOutcome::Completed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function.substr(0, 30) + " / " + c.segments);
+    texts.Rov = c.function;
+    texts.SegmX = texts.SegmY = c.segments;
+    host = TRecordingHost{};
+    EXPECT_EQ(Run(), c.outcome);
+    if (c.outcome == TRunOutcome::Refused) {
+      EXPECT_EQ(host.errors, std::vector<std::string>{MessageText(TErrorCode::RunTooSlow)});
+      EXPECT_EQ(host.repaints, 0);
+      EXPECT_TRUE(PictureIsUniform(kBackground));
+    }
+  }
+}
+
+// Between its yields, one per row, the run hands the host a chance to handle
+// input every few cells, also while it draws the shaded pass and after the pause;
+// a host that says the program is ending stops it there.
+TEST_F(RenderRunTest, TheHostCanHandleInputEveryFewCells) {
+  texts.SegmX = "200";
+  texts.SegmY = "1";  // two rows of 201 or more cells in each pass
+  ASSERT_EQ(Run(), TRunOutcome::Completed);
+  // The cells of the flat pass, the sampling and the shaded pass, sixteen a call.
+  const int cells = 201 * 2 + state.Grid.Columns() * state.Grid.Rows() + 200 * 1;
+  EXPECT_GE(host.keepAlives, cells / 16);
+  EXPECT_EQ(host.yields, 2 + 2);
+
+  const int stops[] = {1, host.keepAlives / 2, host.keepAlives};
+  for (const int stop : stops) {
+    SCOPED_TRACE(stop);
+    host = TRecordingHost{};
+    host.stopAfterKeepAlives = stop;
+    EXPECT_EQ(Run(), TRunOutcome::Stopped);
+    EXPECT_EQ(host.keepAlives, stop);
   }
 }
 

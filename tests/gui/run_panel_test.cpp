@@ -61,7 +61,9 @@ class RunPanelTest : public QObject {
   void PanelDrawsAgainAfterAnError();
   void SecondStartDuringARunIsIgnored();
   void ExitDuringARunEndsAtOnce();
-  void ClosingTheDrawingWindowDuringARunEndsAfterIt();
+  void ExitOrCloseInTheMiddleOfASlowRowEndsThere();
+  void ExitDuringThePauseEndsThere();
+  void TheWindowShowsThePictureAfterARunThatFailsEarly();
 };
 
 void RunPanelTest::StartDrawsTheTypedFunction() {
@@ -143,17 +145,78 @@ void RunPanelTest::ExitDuringARunEndsAtOnce() {
   QVERIFY(!t.panel.Draw3D()->isVisible());
 }
 
-void RunPanelTest::ClosingTheDrawingWindowDuringARunEndsAfterIt() {
+// One row of cells, each of whose corners costs tens of thousands of
+// multiplications: the row takes far longer than the window may go without
+// handling input, so Exit or the close box take effect inside it, before the
+// run's first yield at the row's end.
+void RunPanelTest::ExitOrCloseInTheMiddleOfASlowRowEndsThere() {
+  const std::function<void(TPanelUnderTest&)> ways[] = {
+      [](TPanelUnderTest& t) { t.Button("Exit_Button")->click(); },
+      [](TPanelUnderTest& t) { t.panel.Draw3D()->close(); },
+  };
+  for (const auto& endIt : ways) {
+    TPanelUnderTest t;
+    t.Edit("EditRov")->setText("cos(x)^4096^4096^4096^4096^4096^4096^4096^4096^4096^4096");
+    t.Edit("EditSegmX")->setText("500");
+    t.Edit("EditSegmY")->setText("1");
+    int endedDuringRun = -1;
+    t.DuringRun([&] {
+      endIt(t);
+      endedDuringRun = t.ended;
+    });
+    t.Button("Start_Button")->click();
+    QCOMPARE(endedDuringRun, 1);
+    QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::Stopped);
+    // The last point f was evaluated at lies in the first row, short of its end.
+    QVERIFY(t.panel.Engine().VarY <= -2.0 + 4.0);
+    QVERIFY(t.panel.Engine().VarX < 1.0);
+  }
+}
+
+// The pause shows the flat picture; Exit takes effect in it, before the
+// sampling of the shaded pass evaluates anything.
+void RunPanelTest::ExitDuringThePauseEndsThere() {
   TPanelUnderTest t;
-  int endedDuringRun = -1;
-  t.DuringRun([&] {
-    t.panel.Draw3D()->close();
-    endedDuringRun = t.ended;
-  });
+  t.panel.Options().PauseMilliseconds = 60000;
+  QTimer::singleShot(300, &t.panel, [&] { t.Button("Exit_Button")->click(); });
   t.Button("Start_Button")->click();
-  QCOMPARE(endedDuringRun, 0);
-  QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::Completed);
   QCOMPARE(t.ended, 1);
+  QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::Stopped);
+  // Still at the flat pass's last corner, in its extra row above y = 2.
+  QVERIFY(t.panel.Engine().VarY > 2.0);
+}
+
+// A run that ends early has cleared the bitmap: the screen shows that, not the
+// surface of the run before.
+void RunPanelTest::TheWindowShowsThePictureAfterARunThatFailsEarly() {
+  TPanelUnderTest t;
+  TDrawWindow* window = t.panel.Draw3D();
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  // The middle of the default surface, as the screen has it.
+  auto shownAtCentre = [window] {
+    QTest::qWait(50);
+    return QColor(window->screen()->grabWindow(window->winId()).toImage().pixel(269, 192));
+  };
+  const QColor background(255, 255, 230);
+  t.Button("Start_Button")->click();
+  const QColor surface = shownAtCentre();
+  QVERIFY(surface != background);
+  const struct {
+    const char *edit, *failing, *restored;
+  } failures[] = {{"EditRov", "x y", "-4*exp(-x^2-y^2)"},  // a compile error
+                  {"EditAlfa", "0", "20"},                 // a fault of the view
+                  {"EditBoundX2", "-2", "2"}};             // a refusal
+  for (const auto& f : failures) {
+    t.Edit(f.edit)->setText(f.failing);
+    TSeenBox seen;
+    AnswerNextBox(seen);
+    t.Button("Start_Button")->click();
+    QVERIFY(t.panel.LastOutcome() != tessvane::TRunOutcome::Completed);
+    QCOMPARE(shownAtCentre(), background);
+    t.Edit(f.edit)->setText(f.restored);
+    t.Button("Start_Button")->click();
+    QCOMPARE(shownAtCentre(), surface);
+  }
 }
 
 QTEST_MAIN(RunPanelTest)
