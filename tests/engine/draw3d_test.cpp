@@ -162,6 +162,30 @@ TEST_F(ProjectedTriangle, ObserverHearsEveryTriangleInOrderAndThePictureStaysThe
   EXPECT_EQ(log.triangles[2].X[1], 16);
 }
 
+// An exported run with the depth test: the observer hears each triangle as the
+// plain draws tell it, and the picture is the depth-tested one.
+TEST_F(ProjectedTriangle, ObserverHearsTheDepthTestedTrianglesToo) {
+  TDraw3D plain;
+  Prepare(plain);
+  TTriangleLog log;
+  draw3d.Observer = &log;
+  const TPoint3D A{2.25, 9.5, 0}, B{9.75, 10, 0}, C{2, 3.5, 0}, offRight{16, 10, 0};
+  for (TDraw3D* d : {&draw3d, &plain}) {
+    d->ClearImage(kBackground);
+    d->ClearDepth();
+    d->DrawTriangle3DNearer(A, B, C, kRed);
+    d->DrawShadedTriangle3DNearer(C, B, A, kRed, kBlue, kGreen);
+    d->DrawTriangle3DNearer(A, offRight, C, kBlue);
+  }
+  EXPECT_EQ(Bytes(draw3d.Image), Bytes(plain.Image));
+  EXPECT_NE(draw3d.GetImagePixel({4, 4}), kBackground);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"clear 255", "flat", "shaded", "flat dropped"}));
+  ASSERT_EQ(log.triangles.size(), 3u);
+  EXPECT_EQ(log.triangles[1].X[0], 2);
+  EXPECT_EQ(log.triangles[1].Y[0], 8.5);
+  EXPECT_EQ(log.triangles[1].Color[1], kBlue);
+}
+
 TEST_F(ProjectedTriangle, ObserverHearsNothingOfATriangleThatFaults) {
   TTriangleLog log;
   draw3d.Observer = &log;
