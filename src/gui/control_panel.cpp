@@ -17,6 +17,7 @@
 #include "engine/fp_error.h"
 #include "gui/gui_host.h"
 #include "gui/height_range_dialog.h"
+#include "io/picture_export.h"
 #include "io/render_options.h"
 
 namespace {
@@ -187,6 +188,14 @@ void TControl_Panel::SetDraw3D() {
   connect(draw3d_.get(), &TDrawWindow::heightRangeRequested, this, &TControl_Panel::ChooseHeightRange);
   connect(draw3d_.get(), &TDrawWindow::fitRequested, this, &TControl_Panel::FitPicture);
   connect(draw3d_.get(), &TDrawWindow::copyCommandLineRequested, this, &TControl_Panel::CopyCommandLine);
+  // The file holds what the copied command line draws: the inputs as they stand.
+  draw3d_->ExportPicture = [this](const tessvane::TPictureOutput& output,
+                                  const tessvane::TPictureScale& scale, std::string& why) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = tessvane::ExportPicture(Texts(), options_, output, scale, language_, why);
+    QApplication::restoreOverrideCursor();
+    return written;
+  };
 }
 
 void TControl_Panel::CopyCommandLine() {

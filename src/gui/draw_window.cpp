@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
@@ -40,9 +39,7 @@ TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(p
   memoryImage_->setObjectName("MemoryImage");
   memoryImage_->hide();
 
-  ChooseSaveFile = [](QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, tr("Save picture"), "picture.png", tr("PNG image (*.png)"));
-  };
+  ChooseSaveFile = AskSaveChoice;
   ConfirmReplace = [](QWidget* parent, const QString& path) {
     QMessageBox box(QMessageBox::Question, tr("Save picture"),
                     tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
@@ -107,16 +104,21 @@ void TDrawWindow::ShowHeightRange(const QString& zMin, const QString& zMax) {
 }
 
 void TDrawWindow::SavePicture() {
-  QString path = ChooseSaveFile(this);
+  const TSaveChoice choice = ChooseSaveFile(this);
+  QString path = choice.Path;
   if (path.isEmpty()) return;
   // The dialog confirmed the name as typed; with its suffix added it names
   // another file, which nobody has yet agreed to replace.
   if (QFileInfo(path).suffix().isEmpty()) {
-    path += ".png";
+    path += "." + choice.Suffix;
     if (QFileInfo::exists(path) && !ConfirmReplace(this, path)) return;
   }
+  const tessvane::TPictureOutput output{tessvane::FormatOfPath(path.toStdString()), path.toStdString()};
+  const bool asShown = output.Format == tessvane::TPictureFormat::Png && choice.Scale.Magnification() == 1;
   std::string reason;
-  if (tessvane::WritePng(draw3d_.Image, path.toStdString(), reason)) return;
+  if (asShown ? tessvane::WritePng(draw3d_.Image, output.Path, reason)
+              : ExportPicture && ExportPicture(output, choice.Scale, reason))
+    return;
   QMessageBox box(QMessageBox::Critical, tr("Save picture"),
                   tr("Cannot save %1: %2").arg(path, QString::fromStdString(reason)), QMessageBox::Ok, this);
   box.setObjectName("SavePictureErrorBox");

@@ -7,11 +7,14 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QWidget>
 
 #include "engine/draw3d.h"
+#include "gui/save_dialog.h"
 #include "gui/status_line.h"
+#include "io/picture_outputs.h"
 
 class TImageView : public QWidget {
   Q_OBJECT
@@ -42,12 +45,19 @@ class TDrawWindow : public QWidget {
   void ShowHeightRange(const QString& zMin, const QString& zMax);
   tessvane::TDraw3D& Draw3D() const { return draw3d_; }
 
-  // Asks for the file to save the picture to; an empty answer cancels. Tests replace it.
-  std::function<QString(QWidget* parent)> ChooseSaveFile;
+  // Asks for the file to save the picture to, its type and size; an empty path
+  // cancels. Tests replace it.
+  std::function<TSaveChoice(QWidget* parent)> ChooseSaveFile;
   // Asks whether the existing file Path may be replaced. Tests replace it.
   std::function<bool(QWidget* parent, const QString& path)> ConfirmReplace;
-  // Writes Image as PNG to the chosen file (".png" added to a name without suffix,
-  // asking first when that file exists).
+  // Draws the picture again into a file of another type or size; false and Why
+  // when it cannot. The panel's business: it holds the inputs.
+  std::function<bool(const tessvane::TPictureOutput& output, const tessvane::TPictureScale& scale,
+                     std::string& why)>
+      ExportPicture;
+  // Writes the chosen file (the type's suffix added to a name without one, asking
+  // first when that file exists): Image as it is for a 500 x 500 PNG, else
+  // through ExportPicture.
   void SavePicture();
 
   QAction *SavePictureAction, *CopyCommandLineAction, *FarToNearAction, *LeaveOutAction, *HeightRangeAction,
