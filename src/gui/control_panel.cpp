@@ -253,6 +253,7 @@ void TControl_Panel::Plocha() {
   const tessvane::TRunOptions options = options_;
   TGuiHost host(*this, texts.Rov, options);
   draw3d_->Status()->Say("");
+  draw3d_->PrepareRun();
   lastOutcome_ = tessvane::RenderRun(texts, engine_, runState_, host, options);
   running_ = false;
   // However the run ended (a message, a refusal, after clearing), the window

@@ -14,14 +14,19 @@ TImageView::TImageView(const tessvane::TBitmap24& bitmap, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TImageView::SyncSize() { resize(bitmap_.Width(), bitmap_.Height()); }
+void TImageView::SyncSize(int scale) {
+  scale_ = scale;
+  resize(bitmap_.Width() / scale, bitmap_.Height() / scale);
+}
 
 void TImageView::paintEvent(QPaintEvent*) {
   if (bitmap_.Width() == 0 || bitmap_.Height() == 0) return;
   // Wraps the engine's rows in place: bytes blue, green, red, as the engine keeps them.
-  const QImage picture(bitmap_.Bits(), bitmap_.Width(), bitmap_.Height(), bitmap_.Stride(),
-                       QImage::Format_BGR888);
+  QImage picture(bitmap_.Bits(), bitmap_.Width(), bitmap_.Height(), bitmap_.Stride(), QImage::Format_BGR888);
+  picture.setDevicePixelRatio(scale_);
   QPainter painter(this);
+  // A screen between two scales shows the larger picture reduced, not sampled.
+  if (scale_ != devicePixelRatioF()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(0, 0, picture);
 }
 
@@ -78,6 +83,7 @@ void TDrawWindow::AddMenu() {
   ShowHeightRange("", "");
   connect(HeightRangeAction, &QAction::triggered, this, &TDrawWindow::heightRangeRequested);
   FitAction = NewAction(tr("Fit picture"), "FitAction", this);
+  SharpAction = NewAction(tr("Sharp on high-density screens"), "SharpAction", this, true);
   connect(FitAction, &QAction::triggered, this, &TDrawWindow::fitRequested);
   // Ctrl+S works anywhere in the window; the menu belongs to the picture.
   addAction(SavePictureAction);
@@ -87,7 +93,7 @@ void TDrawWindow::AddMenu() {
     return s;
   };
   image_->addActions({SavePictureAction, CopyCommandLineAction, separator(), FarToNearAction, LeaveOutAction,
-                      HeightRangeAction, separator(), FitAction});
+                      HeightRangeAction, SharpAction, separator(), FitAction});
   image_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -114,7 +120,8 @@ void TDrawWindow::SavePicture() {
     if (QFileInfo::exists(path) && !ConfirmReplace(this, path)) return;
   }
   const tessvane::TPictureOutput output{tessvane::FormatOfPath(path.toStdString()), path.toStdString()};
-  const bool asShown = output.Format == tessvane::TPictureFormat::Png && choice.Scale.Magnification() == 1;
+  const bool asShown = output.Format == tessvane::TPictureFormat::Png && !choice.Scale.Antialias &&
+                       choice.Scale.Scale == draw3d_.Magnification;
   std::string reason;
   if (asShown ? tessvane::WritePng(draw3d_.Image, output.Path, reason)
               : ExportPicture && ExportPicture(output, choice.Scale, reason))
@@ -127,8 +134,8 @@ void TDrawWindow::SavePicture() {
 
 void TDrawWindow::SetImage(int width, int height) {
   panel_->resize(width, height);
-  draw3d_.SetImage(width, height);
-  image_->SyncSize();
+  draw3d_.SetImage(width * draw3d_.Magnification, height * draw3d_.Magnification);
+  image_->SyncSize(draw3d_.Magnification);
   image_->setVisible(draw3d_.ImageVisible);
   PlaceStatus();
 }
@@ -142,9 +149,24 @@ void TDrawWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void TDrawWindow::SetMemoryImage(int width, int height) {
-  draw3d_.SetMemoryImage(width, height);
-  memoryImage_->SyncSize();
+  draw3d_.SetMemoryImage(width * draw3d_.Magnification, height * draw3d_.Magnification);
+  memoryImage_->SyncSize(draw3d_.Magnification);
   memoryImage_->setVisible(draw3d_.MemoryImageVisible);
+}
+
+void TDrawWindow::PrepareRun() {
+  SetMagnification(SharpAction->isChecked() ? tessvane::ScaleForDensity(devicePixelRatioF()) : 1);
+}
+
+void TDrawWindow::SetMagnification(int32_t magnification) {
+  if (magnification == draw3d_.Magnification) return;
+  const int width = draw3d_.Image.Width() / draw3d_.Magnification;
+  const int height = draw3d_.Image.Height() / draw3d_.Magnification;
+  const int memoryWidth = draw3d_.MemoryImage.Width() / draw3d_.Magnification;
+  const int memoryHeight = draw3d_.MemoryImage.Height() / draw3d_.Magnification;
+  draw3d_.Magnification = magnification;
+  SetImage(width, height);
+  SetMemoryImage(memoryWidth, memoryHeight);
 }
 
 void TDrawWindow::closeEvent(QCloseEvent* event) {

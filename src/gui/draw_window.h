@@ -20,14 +20,16 @@ class TImageView : public QWidget {
   Q_OBJECT
  public:
   TImageView(const tessvane::TBitmap24& bitmap, QWidget* parent);
-  // Follows the bitmap's size, as the image control does after SetImage.
-  void SyncSize();
+  // Follows the bitmap's size, as the image control does after SetImage; a
+  // bitmap drawn at Scale fills 1/Scale of its size, in the screen's pixels.
+  void SyncSize(int scale = 1);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   const tessvane::TBitmap24& bitmap_;
+  int scale_ = 1;
 };
 
 class QAction;
@@ -55,13 +57,16 @@ class TDrawWindow : public QWidget {
   std::function<bool(const tessvane::TPictureOutput& output, const tessvane::TPictureScale& scale,
                      std::string& why)>
       ExportPicture;
+  // Before each run: the picture drawn at the screen's density while
+  // SharpAction is checked, else at its own size, as always.
+  void PrepareRun();
   // Writes the chosen file (the type's suffix added to a name without one, asking
   // first when that file exists): Image as it is for a 500 x 500 PNG, else
   // through ExportPicture.
   void SavePicture();
 
   QAction *SavePictureAction, *CopyCommandLineAction, *FarToNearAction, *LeaveOutAction, *HeightRangeAction,
-      *FitAction;
+      *FitAction, *SharpAction;
 
  signals:
   void closeRequested();
@@ -83,5 +88,6 @@ class TDrawWindow : public QWidget {
   TStatusLine* status_;
 
   void AddMenu();
+  void SetMagnification(int32_t magnification);
   void PlaceStatus();
 };

@@ -172,9 +172,10 @@ void PictureMenuTest::PictureMenuOffersSaveCopyAndFarToNear() {
 
   QCOMPARE(texts, QStringList({QString::fromUtf8("Save picture\u2026"), "Copy as command line",
                                "Draw far cells first", "Leave out undefined points",
-                               QString::fromUtf8("Height range\u2026"), "Fit picture"}));
+                               QString::fromUtf8("Height range\u2026"), "Sharp on high-density screens",
+                               "Fit picture"}));
   QCOMPARE(names, QStringList({"SavePictureAction", "CopyCommandLineAction", "FarToNearAction",
-                               "LeaveOutAction", "HeightRangeAction", "FitAction"}));
+                               "LeaveOutAction", "HeightRangeAction", "SharpAction", "FitAction"}));
   QVERIFY(farCheckable);
   QVERIFY(!farChecked);
   QVERIFY(!t.panel.Options().FarToNear);

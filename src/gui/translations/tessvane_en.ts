@@ -120,6 +120,10 @@ Do you want to replace it?</translation>
         <source>Height range…</source>
         <translation>Height range…</translation>
     </message>
+    <message>
+        <source>Sharp on high-density screens</source>
+        <translation>Sharp on high-density screens</translation>
+    </message>
 </context>
 <context>
     <name>TGuiHost</name>
