@@ -219,7 +219,7 @@ void TControl_Panel::FitPicture() {
   if (running_) return;
   const tessvane::TFit fit = tessvane::FitPicture(
       Texts(), options_,
-      {draw3d_->width(), draw3d_->height(), engine_.Image.Width(), engine_.Image.Height()});
+      {draw3d_->width(), draw3d_->height(), draw3d_->Image()->width(), draw3d_->Image()->height()});
   if (fit.Outcome == tessvane::TFitOutcome::Refused) {
     draw3d_->Status()->Say(QString::fromUtf8(tessvane::MessageText(fit.Refusal)));
     return;

@@ -85,7 +85,17 @@ void SharpPictureTest::SharpDrawsAtTheScreensDensity() {
     QCOMPARE(QImage(choice.Path).convertToFormat(QImage::Format_RGB888), scale == 1 ? plain : sharp);
   }
 
+  // Fit frames the 500 x 500 picture, as the copied line's --fit does.
+  panel.FitPicture();
+  const QString fitted = EditNamed(panel, "EditX1")->text() + " " + EditNamed(panel, "EditX2")->text() + " " +
+                         EditNamed(panel, "EditY1")->text();
+  QCOMPARE(fitted, "-3.15 2.56 -3.5");
+
   draw.SharpAction->trigger();
+  EditNamed(panel, "EditX1")->setText("-3.5");
+  EditNamed(panel, "EditX2")->setText("3");
+  EditNamed(panel, "EditY1")->setText("-4");
+  EditNamed(panel, "EditY2")->setText("2.50");
   start->click();
   QCOMPARE(AsImage(panel.Engine().Image), plain);
   QCOMPARE(draw.Image()->size(), QSize(500, 500));
