@@ -126,7 +126,7 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
   if (refusal == TErrorCode::None) refusal = RefuseCostlyRun(plan, EvaluationCost(program_));
   if (refusal != TErrorCode::None) {
     EndFirstPass();
-    host_.ShowError({refusal});
+    host_.ShowError(TError{refusal, std::nullopt, std::nullopt});
     return TRunOutcome::Refused;
   }
   s_.Grid.Resize(plan.SampleColumns, plan.SampleRows);
