@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
@@ -15,14 +14,19 @@ TImageView::TImageView(const tessvane::TBitmap24& bitmap, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TImageView::SyncSize() { resize(bitmap_.Width(), bitmap_.Height()); }
+void TImageView::SyncSize(int scale) {
+  scale_ = scale;
+  resize(bitmap_.Width() / scale, bitmap_.Height() / scale);
+}
 
 void TImageView::paintEvent(QPaintEvent*) {
   if (bitmap_.Width() == 0 || bitmap_.Height() == 0) return;
   // Wraps the engine's rows in place: bytes blue, green, red, as the engine keeps them.
-  const QImage picture(bitmap_.Bits(), bitmap_.Width(), bitmap_.Height(), bitmap_.Stride(),
-                       QImage::Format_BGR888);
+  QImage picture(bitmap_.Bits(), bitmap_.Width(), bitmap_.Height(), bitmap_.Stride(), QImage::Format_BGR888);
+  picture.setDevicePixelRatio(scale_);
   QPainter painter(this);
+  // A screen between two scales shows the larger picture reduced, not sampled.
+  if (scale_ != devicePixelRatioF()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(0, 0, picture);
 }
 
@@ -40,9 +44,7 @@ TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(p
   memoryImage_->setObjectName("MemoryImage");
   memoryImage_->hide();
 
-  ChooseSaveFile = [](QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, tr("Save picture"), "picture.png", tr("PNG image (*.png)"));
-  };
+  ChooseSaveFile = AskSaveChoice;
   ConfirmReplace = [](QWidget* parent, const QString& path) {
     QMessageBox box(QMessageBox::Question, tr("Save picture"),
                     tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
@@ -85,6 +87,7 @@ void TDrawWindow::AddMenu() {
   ShowHeightRange("", "");
   connect(HeightRangeAction, &QAction::triggered, this, &TDrawWindow::heightRangeRequested);
   FitAction = NewAction(tr("Fit picture"), "FitAction", this);
+  SharpAction = NewAction(tr("Sharp on high-density screens"), "SharpAction", this, true);
   connect(FitAction, &QAction::triggered, this, &TDrawWindow::fitRequested);
   // Ctrl+S works anywhere in the window; the menu belongs to the picture.
   addAction(SavePictureAction);
@@ -94,7 +97,8 @@ void TDrawWindow::AddMenu() {
     return s;
   };
   image_->addActions({SavePictureAction, CopyCommandLineAction, separator(), FarToNearAction, DepthTestAction,
-                      HeadlightAction, LeaveOutAction, HeightRangeAction, separator(), FitAction});
+                      HeadlightAction, LeaveOutAction, HeightRangeAction, SharpAction, separator(),
+                      FitAction});
   image_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -111,16 +115,22 @@ void TDrawWindow::ShowHeightRange(const QString& zMin, const QString& zMax) {
 }
 
 void TDrawWindow::SavePicture() {
-  QString path = ChooseSaveFile(this);
+  const TSaveChoice choice = ChooseSaveFile(this);
+  QString path = choice.Path;
   if (path.isEmpty()) return;
   // The dialog confirmed the name as typed; with its suffix added it names
   // another file, which nobody has yet agreed to replace.
   if (QFileInfo(path).suffix().isEmpty()) {
-    path += ".png";
+    path += "." + choice.Suffix;
     if (QFileInfo::exists(path) && !ConfirmReplace(this, path)) return;
   }
+  const tessvane::TPictureOutput output{tessvane::FormatOfPath(path.toStdString()), path.toStdString()};
+  const bool asShown = output.Format == tessvane::TPictureFormat::Png && !choice.Scale.Antialias &&
+                       choice.Scale.Scale == draw3d_.Magnification;
   std::string reason;
-  if (tessvane::WritePng(draw3d_.Image, path.toStdString(), reason)) return;
+  if (asShown ? tessvane::WritePng(draw3d_.Image, output.Path, reason)
+              : ExportPicture && ExportPicture(output, choice.Scale, reason))
+    return;
   QMessageBox box(QMessageBox::Critical, tr("Save picture"),
                   tr("Cannot save %1: %2").arg(path, QString::fromStdString(reason)), QMessageBox::Ok, this);
   box.setObjectName("SavePictureErrorBox");
@@ -129,8 +139,8 @@ void TDrawWindow::SavePicture() {
 
 void TDrawWindow::SetImage(int width, int height) {
   panel_->resize(width, height);
-  draw3d_.SetImage(width, height);
-  image_->SyncSize();
+  draw3d_.SetImage(width * draw3d_.Magnification, height * draw3d_.Magnification);
+  image_->SyncSize(draw3d_.Magnification);
   image_->setVisible(draw3d_.ImageVisible);
   PlaceStatus();
 }
@@ -144,9 +154,24 @@ void TDrawWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void TDrawWindow::SetMemoryImage(int width, int height) {
-  draw3d_.SetMemoryImage(width, height);
-  memoryImage_->SyncSize();
+  draw3d_.SetMemoryImage(width * draw3d_.Magnification, height * draw3d_.Magnification);
+  memoryImage_->SyncSize(draw3d_.Magnification);
   memoryImage_->setVisible(draw3d_.MemoryImageVisible);
+}
+
+void TDrawWindow::PrepareRun() {
+  SetMagnification(SharpAction->isChecked() ? tessvane::ScaleForDensity(devicePixelRatioF()) : 1);
+}
+
+void TDrawWindow::SetMagnification(int32_t magnification) {
+  if (magnification == draw3d_.Magnification) return;
+  const int width = draw3d_.Image.Width() / draw3d_.Magnification;
+  const int height = draw3d_.Image.Height() / draw3d_.Magnification;
+  const int memoryWidth = draw3d_.MemoryImage.Width() / draw3d_.Magnification;
+  const int memoryHeight = draw3d_.MemoryImage.Height() / draw3d_.Magnification;
+  draw3d_.Magnification = magnification;
+  SetImage(width, height);
+  SetMemoryImage(memoryWidth, memoryHeight);
 }
 
 void TDrawWindow::closeEvent(QCloseEvent* event) {

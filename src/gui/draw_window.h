@@ -8,24 +8,29 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QWidget>
 
 #include "engine/draw3d.h"
+#include "gui/save_dialog.h"
 #include "gui/status_line.h"
+#include "io/picture_outputs.h"
 
 class TImageView : public QWidget {
   Q_OBJECT
  public:
   TImageView(const tessvane::TBitmap24& bitmap, QWidget* parent);
-  // Follows the bitmap's size, as the image control does after SetImage.
-  void SyncSize();
+  // Follows the bitmap's size, as the image control does after SetImage; a
+  // bitmap drawn at Scale fills 1/Scale of its size, in the screen's pixels.
+  void SyncSize(int scale = 1);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   const tessvane::TBitmap24& bitmap_;
+  int scale_ = 1;
 };
 
 class QAction;
@@ -43,16 +48,26 @@ class TDrawWindow : public QWidget {
   void ShowHeightRange(const QString& zMin, const QString& zMax);
   tessvane::TDraw3D& Draw3D() const { return draw3d_; }
 
-  // Asks for the file to save the picture to; an empty answer cancels. Tests replace it.
-  std::function<QString(QWidget* parent)> ChooseSaveFile;
+  // Asks for the file to save the picture to, its type and size; an empty path
+  // cancels. Tests replace it.
+  std::function<TSaveChoice(QWidget* parent)> ChooseSaveFile;
   // Asks whether the existing file Path may be replaced. Tests replace it.
   std::function<bool(QWidget* parent, const QString& path)> ConfirmReplace;
-  // Writes Image as PNG to the chosen file (".png" added to a name without suffix,
-  // asking first when that file exists).
+  // Draws the picture again into a file of another type or size; false and Why
+  // when it cannot. The panel's business: it holds the inputs.
+  std::function<bool(const tessvane::TPictureOutput& output, const tessvane::TPictureScale& scale,
+                     std::string& why)>
+      ExportPicture;
+  // Before each run: the picture drawn at the screen's density while
+  // SharpAction is checked, else at its own size, as always.
+  void PrepareRun();
+  // Writes the chosen file (the type's suffix added to a name without one, asking
+  // first when that file exists): Image as it is for a 500 x 500 PNG, else
+  // through ExportPicture.
   void SavePicture();
 
   QAction *SavePictureAction, *CopyCommandLineAction, *FarToNearAction, *DepthTestAction, *HeadlightAction,
-      *LeaveOutAction, *HeightRangeAction, *FitAction;
+      *LeaveOutAction, *HeightRangeAction, *FitAction, *SharpAction;
 
  signals:
   void closeRequested();
@@ -76,5 +91,6 @@ class TDrawWindow : public QWidget {
   TStatusLine* status_;
 
   void AddMenu();
+  void SetMagnification(int32_t magnification);
   void PlaceStatus();
 };

@@ -166,11 +166,12 @@ void PictureMenuTest::PictureMenuOffersSaveCopyAndTheDrawingOptions() {
   QCOMPARE(texts, QStringList({QString::fromUtf8("Save picture\u2026"), "Copy as command line",
                                "Draw far cells first", "Depth test", "Light with the eye",
                                "Leave out undefined points", QString::fromUtf8("Height range\u2026"),
-                               "Fit picture"}));
-  QCOMPARE(names,
-           QStringList({"SavePictureAction", "CopyCommandLineAction", "FarToNearAction", "DepthTestAction",
-                        "HeadlightAction", "LeaveOutAction", "HeightRangeAction", "FitAction"}));
-  QCOMPARE(options, QStringList({"FarToNearAction", "DepthTestAction", "HeadlightAction", "LeaveOutAction"}));
+                               "Sharp on high-density screens", "Fit picture"}));
+  QCOMPARE(names, QStringList({"SavePictureAction", "CopyCommandLineAction", "FarToNearAction",
+                               "DepthTestAction", "HeadlightAction", "LeaveOutAction", "HeightRangeAction",
+                               "SharpAction", "FitAction"}));
+  QCOMPARE(options, QStringList({"FarToNearAction", "DepthTestAction", "HeadlightAction", "LeaveOutAction",
+                                 "SharpAction"}));
   QVERIFY(!t.panel.Options().FarToNear);
   QVERIFY(!t.panel.Options().DepthTest);
   QVERIFY(!t.panel.Options().Headlight);

@@ -25,7 +25,11 @@ std::vector<TPictureOutput> PictureOutputs(const std::string& RenderPath, const 
 bool NeedsShapes(const std::vector<TPictureOutput>& Outputs);
 
 // Writes one file: Drawn as PNG (reduced when antialiased), or Shapes as PDF or
-// SVG. False and Why, "cannot write PATH: reason", when it cannot.
+// SVG. False and the Reason when it cannot.
+bool WritePictureFile(const TPictureOutput& Output, const TBitmap24& Drawn, const TPictureScale& Scale,
+                      const TPictureShapes& Shapes, std::string& Reason);
+
+// The same, with Why as the renderer says it: "cannot write PATH: reason".
 bool WritePictureOutput(const TPictureOutput& Output, const TBitmap24& Drawn, const TPictureScale& Scale,
                         const TPictureShapes& Shapes, std::string& Why);
 

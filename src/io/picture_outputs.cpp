@@ -1,4 +1,4 @@
-#include "cli/picture_outputs.h"
+#include "io/picture_outputs.h"
 
 #include "io/png_file.h"
 #include "io/sibling_module.h"
@@ -37,20 +37,24 @@ bool NeedsShapes(const std::vector<TPictureOutput>& Outputs) {
   return false;
 }
 
+bool WritePictureFile(const TPictureOutput& Output, const TBitmap24& Drawn, const TPictureScale& Scale,
+                      const TPictureShapes& Shapes, std::string& Reason) {
+  switch (Output.Format) {
+    case TPictureFormat::Png:
+      return Scale.Antialias ? WritePng(FinishedPicture(Drawn, Scale), Output.Path, Reason)
+                             : WritePng(Drawn, Output.Path, Reason);
+    case TPictureFormat::Pdf: return WritePdfThroughModule(Shapes, Output.Path, Reason);
+    case TPictureFormat::Svg: return WriteSvg(Shapes, Output.Path, Reason);
+  }
+  return false;
+}
+
 bool WritePictureOutput(const TPictureOutput& Output, const TBitmap24& Drawn, const TPictureScale& Scale,
                         const TPictureShapes& Shapes, std::string& Why) {
   std::string reason;
-  bool written = false;
-  switch (Output.Format) {
-    case TPictureFormat::Png:
-      written = Scale.Antialias ? WritePng(FinishedPicture(Drawn, Scale), Output.Path, reason)
-                                : WritePng(Drawn, Output.Path, reason);
-      break;
-    case TPictureFormat::Pdf: written = WritePdfThroughModule(Shapes, Output.Path, reason); break;
-    case TPictureFormat::Svg: written = WriteSvg(Shapes, Output.Path, reason); break;
-  }
-  if (!written) Why = "cannot write " + Output.Path + ": " + reason;
-  return written;
+  if (WritePictureFile(Output, Drawn, Scale, Shapes, reason)) return true;
+  Why = "cannot write " + Output.Path + ": " + reason;
+  return false;
 }
 
 }  // namespace tessvane
