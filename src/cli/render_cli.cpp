@@ -72,6 +72,7 @@ int RunRenderCli(const TRenderRequest& Request) {
   scale.Antialias = Request.Antialias;
   std::string why;
   if (!Request.Scale.empty() && !ParseScale(Request.Scale, scale.Scale, why)) return UsageError(why);
+  if (!ParseColors(Request.Colors, options.Colors, why)) return UsageError(why);
 
   TDraw3D draw3d;
   try {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/cell_walk.h"
+#include "engine/drawn_box.h"
 #include "engine/fp_error.h"
 #include "engine/run_plan.h"
 #include "engine/shading.h"
@@ -22,6 +23,8 @@ class TRun {
  private:
   TRunOutcome Body(const TPanelTexts& texts);
   TRunOutcome FirstPass(int32_t columns, int32_t rows);
+  bool HeightColors() const { return options_.Colors == TSurfaceColors::Height; }
+  THeightRange PreviewHeights(const TRunPlan& plan);
   template <bool kStopAtError>
   bool LiftCell(const TCellCorners& at, TGridCell& cell);
   void DrawFlatCell(const TGridCell& cell, TColorRGB color);
@@ -57,6 +60,7 @@ class TRun {
   bool firstPassEnded_ = false;
   int cellsSinceAlive_ = 0;
   int32_t nX_ = 0, nY_ = 0;  // columns and rows the shaded pass draws
+  THeightRange heights_;     // what colour by height maps
   // The shade of each grid cell's normal on either side, worked out on first
   // use: the shaded pass asks for most of them four times.
   struct TShadeMemo {
@@ -105,12 +109,17 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
     return TRunOutcome::Refused;
   }
   s_.Grid.Resize(plan.SampleColumns, plan.SampleRows);
+  if (HeightColors()) heights_ = PreviewHeights(plan);
 
   if (TRunOutcome o = FirstPass(plan.FirstColumns, plan.FirstRows); o != TRunOutcome::Completed) return o;
   EndFirstPass();
   host_.Pause(options_.PauseMilliseconds);
   if (!host_.KeepAlive()) return TRunOutcome::Stopped;
   if (TRunOutcome o = Sample(); o != TRunOutcome::Completed) return o;
+  if (HeightColors()) {
+    const TDrawnBox drawn = DrawnBox(s_.Grid, {plan.FirstColumns, plan.FirstRows, nX_, nY_});
+    heights_ = {drawn.Low.z, drawn.High.z};
+  }
   return DrawShaded() ? TRunOutcome::Completed : TRunOutcome::Stopped;
 }
 
@@ -158,7 +167,8 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
         failed = true;
         break;
       }
-      const TColorRGB color = FlatColor(cell, d_.Light);
+      const TColorRGB color =
+          HeightColors() ? FlatHeightColor(cell, heights_, d_.Light) : FlatColor(cell, d_.Light);
       if (later) {
         s_.FlatCells.push_back(cell);
         s_.FlatColors.push_back(color);
@@ -191,6 +201,34 @@ bool TRun::DrawFlatFarToNear(int32_t rows, int32_t columns) {
   return DrawInOrder(rows, columns, [this](int32_t k) { DrawFlatCell(s_.FlatCells[k], s_.FlatColors[k]); });
 }
 
+// Colour by height before any height is known: the flat pass maps the range of
+// a first sampling, f at every few points of the grid (at most 17 a side, a few
+// per cent of the run's evaluations). A point where f fails is left out here;
+// the pass meets it in its turn.
+THeightRange TRun::PreviewHeights(const TRunPlan& plan) {
+  const int32_t every = std::max(plan.SampleColumns, plan.SampleRows) / 16 + 1;
+  TDrawnBox seen;
+  TCellWalk walk(s_, d_.StepX, d_.StepY, TColumnBound::OneStepBeyond);
+  bool wanted = true;
+  do {
+    do {
+      if (walk.Row() % every != 0 || walk.Column() % every != 0) continue;
+      const TCellCorners at = walk.Corners();
+      d_.VarX = at.X[0];
+      d_.VarY = at.Y[0];
+      TError error;
+      try {
+        const double z = d_.EvaluatePostfix(program_, error);
+        if (!error.Failed()) seen.Add({at.X[0], at.Y[0], z});
+      } catch (const FloatingPointError&) {
+      }
+      // The first pass stops at its own next call, which gives the same answer.
+      wanted = StillWanted();
+    } while (wanted && walk.NextCell());
+  } while (wanted && walk.NextRow());
+  return {seen.Low.z, seen.High.z};
+}
+
 // Evaluation messages are not looked at here: whatever f returns is the height.
 TRunOutcome TRun::Sample() {
   TCellWalk walk(s_, d_.StepX, d_.StepY, TColumnBound::OneStepBeyond);
@@ -212,13 +250,18 @@ void TRun::DrawShadedCell(int32_t i, int32_t j) {
   const std::array<std::size_t, 4> at = s_.Grid.CornerCells(i, j);
   const TGridCell& cell = s_.Grid.At(at[0]);
   const bool front = cell.Facing > 0;
-  // Each corner takes the normal of the cell that begins there, on this cell's base colour.
-  const TColorRGB c1 = CornerShade(at[0], front);
-  const TColorRGB c2 = CornerShade(at[1], front);
-  const TColorRGB c3 = CornerShade(at[2], front);
-  const TColorRGB c4 = CornerShade(at[3], front);
-  d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c1, c2, c3);
-  d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c3, c4, c1);
+  TColorRGB c[4];
+  if (HeightColors()) [[unlikely]] {
+    // Each corner's own height gives its base colour, lit by the normal as below.
+    const double z[4] = {cell.Corner1.z, cell.Corner2.z, cell.Corner3.z, cell.Corner4.z};
+    for (int k = 0; k < 4; ++k)
+      c[k] = Shade(HeightColor(z[k], heights_), front, s_.Grid.At(at[k]).Normal, d_.Light);
+  } else {
+    // Each corner takes the normal of the cell that begins there, on this cell's base colour.
+    for (int k = 0; k < 4; ++k) c[k] = CornerShade(at[k], front);
+  }
+  d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c[0], c[1], c[2]);
+  d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c[2], c[3], c[0]);
 }
 
 // Shade is a function of the normal, the side and the light alone, so a

@@ -11,6 +11,7 @@
 #include "engine/cell_grid.h"
 #include "engine/draw3d.h"
 #include "engine/error.h"
+#include "engine/height_colors.h"
 #include "engine/intake.h"
 
 namespace tessvane {
@@ -52,6 +53,8 @@ struct TRunOptions {
   // Both passes draw their cells from the farthest to the nearest, by the distance
   // from the eye to the cell's centre, instead of in grid order.
   bool FarToNear = false;
+  // The surface's base colours: the two side colours, or the colour map by height.
+  TSurfaceColors Colors = TSurfaceColors::Sides;
 };
 
 enum class TRunOutcome { Completed, ExpressionError, FloatError, Refused, Stopped };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/draw3d.h"
+#include "engine/height_colors.h"
 #include "engine/panel_inputs.h"
 
 namespace tessvane {
@@ -16,6 +17,7 @@ struct TRenderRequest {
   std::string PdfPath, SvgPath;  // also, or instead of OutPath
   std::string Scale;             // "" or 1 .. 8 (io/picture_scale.h)
   bool Antialias = false;
+  std::string Colors;  // "", "sides" or "height"
   TPanelTexts Texts;     // each input as given, else its default
   bool Y2Given = false;  // else the renderer derives Y2 (DerivedY2)
   bool FarToNear = false;
@@ -39,6 +41,8 @@ inline constexpr TRenderOption kRenderOptions[] = {
     {"--pdf", "OUT.pdf", &TRenderRequest::PdfPath, "also as a PDF page of 500 x 500 points, smoothly shaded"},
     {"--svg", "OUT.svg", &TRenderRequest::SvgPath, "also as an SVG drawing of flat-coloured shapes"},
     {"--scale", "N", &TRenderRequest::Scale, "N times the size, N * 500 pixels a side, N from 1 to 8"},
+    {"--colors", "sides|height", &TRenderRequest::Colors,
+     "the surface's colours: the two side colours (default), or by height with a colour bar"},
 };
 
 // An option that stands alone and takes no value.
@@ -54,6 +58,9 @@ inline constexpr TRenderFlag kRenderFlags[] = {
     {"--help", &TRenderRequest::Help, "this list"},
     {"--version", &TRenderRequest::Version, "the program's name and version"},
 };
+
+// "sides" (or nothing) and "height"; false and Reason otherwise.
+bool ParseColors(const std::string& Text, TSurfaceColors& Colors, std::string& Reason);
 
 // The Y2 text the renderer takes when --y2 is not given: derived from X1, X2 and
 // Y1 for its 500 x 500 picture, as leaving a scale edit of a fresh panel does,

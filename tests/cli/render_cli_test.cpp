@@ -68,6 +68,14 @@ TEST_F(RenderCli, ScaleOneWritesTheSameFile) {
   EXPECT_NE(Contents(dir / "two.png"), Contents(dir / "plain.png"));
 }
 
+TEST_F(RenderCli, SideColoursAreTheDefaultAndHeightColoursDiffer) {
+  ASSERT_EQ(Tessvane("--render " + Path("plain.png")).status, 0);
+  ASSERT_EQ(Tessvane("--render " + Path("sides.png") + " --colors sides").status, 0);
+  ASSERT_EQ(Tessvane("--render " + Path("height.png") + " --colors=height").status, 0);
+  EXPECT_EQ(Contents(dir / "sides.png"), Contents(dir / "plain.png"));
+  EXPECT_NE(Contents(dir / "height.png"), Contents(dir / "plain.png"));
+}
+
 TEST_F(RenderCli, ScaleAndAntialiasSetThePicturesSize) {
   const struct {
     const char* options;
@@ -118,6 +126,8 @@ TEST_F(RenderCli, RefusesWhatItCannotDo) {
       {"--render " + Path("p.png") + " --scale=1.5",
        "tessvane: --scale takes a whole number from 1 to 8, not \"1.5\"\n" + usage},
       {"--render " + Path("p.png") + " --scale", "tessvane: --scale needs a value\n" + usage},
+      {"--render " + Path("p.png") + " --colors Height",
+       "tessvane: --colors takes sides or height, not \"Height\"\n" + usage},
       {"--pdf " + Path("missing/p.pdf"),
        "tessvane: cannot write " + Path("missing/p.pdf") + ": No such file or directory\n"},
       {"--svg " + Path("missing/p.svg"),
