@@ -90,8 +90,16 @@ int RunRenderCli(const TRenderRequest& Request) {
   TRunState state;
   TCliHost host(draw3d, Request.FirstPassPath, scale);
   const TRunOutcome outcome = RenderRun(texts, draw3d, state, host, options);
+  // The layers over a finished run only; a run that ended early keeps its picture as it stands.
+  const TOverlayLayers layers{Request.Axes, options.Colors == TSurfaceColors::Height};
+  TOverlay overlay;
+  if (outcome == TRunOutcome::Completed && layers.Any()) {
+    if (!LayOutLayers(draw3d, state, layers, overlay, why)) return FileError(why);
+    if (NeedsShapes(outputs)) recorder.AddOverlay(overlay);
+  }
   for (const TPictureOutput& output : outputs)
-    if (!WritePictureOutput(output, draw3d.Image, scale, recorder.Shapes(), why)) return FileError(why);
+    if (!WritePictureOutput(output, draw3d.Image, scale, recorder.Shapes(), overlay, why))
+      return FileError(why);
   if (host.failedWrite) return FileError(host.writeError);
   return outcome == TRunOutcome::Completed ? 0 : 1;
 }

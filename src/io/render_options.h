@@ -18,6 +18,7 @@ struct TRenderRequest {
   std::string Scale;             // "" or 1 .. 8 (io/picture_scale.h)
   bool Antialias = false;
   std::string Colors;  // "", "sides" or "height"
+  bool Axes = false;
   TPanelTexts Texts;     // each input as given, else its default
   bool Y2Given = false;  // else the renderer derives Y2 (DerivedY2)
   bool FarToNear = false;
@@ -55,6 +56,7 @@ struct TRenderFlag {
 inline constexpr TRenderFlag kRenderFlags[] = {
     {"--far-to-near", &TRenderRequest::FarToNear, "draw the farthest cells first (default: off)"},
     {"--antialias", &TRenderRequest::Antialias, "smooth edges: drawn at 4 times the size, then reduced"},
+    {"--axes", &TRenderRequest::Axes, "a box around the surface with ticks, values and the axis names"},
     {"--help", &TRenderRequest::Help, "this list"},
     {"--version", &TRenderRequest::Version, "the program's name and version"},
 };
