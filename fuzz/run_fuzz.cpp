@@ -1,7 +1,8 @@
 // Whole headless rendering runs. The bytes are the panel's sixteen texts,
 // separated by newlines, in the order of kPanelInputs (that of TPanelTexts);
 // missing texts keep their defaults. After a sixteenth newline, an 'f' asks for
-// far-to-near drawing and a 'y' first derives Y2 from X1, X2 and Y1, as leaving
+// far-to-near drawing, an 'h' leaves out undefined points, an 'r' draws only
+// heights from -1 to 1, and a 'y' first derives Y2 from X1, X2 and Y1, as leaving
 // a scale edit does. A run must not crash or hang, must leave MemoryImage white,
 // and must end either completed without a message or with exactly one message
 // through the host that matches its outcome. Anything else traps.
@@ -44,6 +45,11 @@ struct TCountingHost : TRunHost {
     ++floatErrors;
     message = MessageText(e.Code);
   }
+  void CellsLeftOut(const TLeftOut& count) override {
+    ++counts;
+    Check(count.LeftOut >= 0 && count.LeftOut <= count.Cells);
+  }
+  int counts = 0;
   int shows = 0, repaints = 0, yields = 0, pauses = 0, firstPassEnds = 0, errors = 0, floatErrors = 0;
   std::string message;
 };
@@ -134,6 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TRunOptions options;
   options.PauseMilliseconds = 0;
   options.FarToNear = rest.find('f') != std::string::npos;
+  options.Holes = rest.find('h') != std::string::npos;
+  if (rest.find('r') != std::string::npos) {
+    options.ZMin = "-1";
+    options.ZMax = "1";
+  }
 
   const TRunOutcome outcome = RenderRun(texts, draw3d, state, host, options);
 
@@ -145,6 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case TRunOutcome::Completed:
       Check(host.errors == 0 && host.floatErrors == 0);
       Check(host.pauses == 1);
+      // Each pass that drew counts what it left out, only when points could be.
+      Check(options.Holes || !options.ZMin.empty() ? host.counts >= 1 && host.counts <= 2 : host.counts == 0);
       break;
     case TRunOutcome::ExpressionError:
       Check(host.errors == 1 && host.floatErrors == 0);

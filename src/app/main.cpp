@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/render_cli.h"
 #include "gui/gui_loader.h"
+#include "io/language.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ int main(int argc, char** argv) {
   if (!line.Error.empty()) return UsageError(line.Error);
   if (request.Help) return PrintHelp();
   if (request.Version) return PrintVersion();
-  if (request.Draws()) return RunRenderCli(request);
+  const tessvane::TLanguage language =
+      tessvane::ChooseLanguage(request.Language, tessvane::ReadLocaleVariables());
+  if (request.Draws()) return RunRenderCli(request, language);
   if (!HasDisplay() && !line.ToolkitPlatformGiven) {
     std::fprintf(stderr,
                  "tessvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
@@ -39,5 +42,5 @@ int main(int argc, char** argv) {
   // The windows see only the toolkit's options, as the toolkit expects: argv[argc] is null.
   const int toolkitArgc = static_cast<int>(line.ToolkitArgs.size());
   line.ToolkitArgs.push_back(nullptr);
-  return RunGuiModule(toolkitArgc, line.ToolkitArgs.data());
+  return RunGuiModule(toolkitArgc, line.ToolkitArgs.data(), language);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "io/language.h"
+
 namespace {
 
 using namespace tessvane;
@@ -108,11 +110,18 @@ class TParser {
   void CheckWhole() {
     TRenderRequest& r = line_.Request;
     r.Y2Given = Given(PanelInput(&TPanelTexts::Y2).Flag);
+    if (Given(kLang) && !LanguageFromOption(r.Language))
+      return Fail("--lang takes en or cs, not " + (r.Language.empty() ? "an empty value" : r.Language));
     if (r.Help || r.Version) return;
     for (const char* file : {"--render", "--pdf", "--svg"})
       if (Given(file) && ValueOf(r, file)->empty()) return Fail(std::string(file) + " needs a file name");
-    if (!r.Draws() && !given_.empty()) Fail(std::string(given_.front()) + " needs --render OUT.png");
+    if (r.Draws()) return;
+    // The language is the windows' too; every other option draws.
+    for (std::string_view name : given_)
+      if (name != kLang) return Fail(std::string(name) + " needs --render OUT.png");
   }
+
+  static constexpr std::string_view kLang = "--lang";
 
   bool Given(std::string_view name) const {
     return std::find(given_.begin(), given_.end(), name) != given_.end();

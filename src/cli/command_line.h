@@ -18,7 +18,8 @@ struct TCommandLine {
 
 // Options of the renderer: each at most once; "--name VALUE" or "--name=VALUE"
 // for a valued one (VALUE taken whatever it looks like, so "--x1 -3.5" works);
-// a flag takes no value. Without --render only --help and --version are allowed.
+// a flag takes no value; --lang takes en or cs. Without --render only --help,
+// --version and --lang are allowed.
 // The toolkit's options are those QGuiApplication and QApplication document for
 // X11, spelt with one dash: -platform, -platformpluginpath, -platformtheme,
 // -plugin, -qwindowgeometry, -qwindowicon, -qwindowtitle, -session, -display,

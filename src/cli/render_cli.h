@@ -7,8 +7,9 @@
 
 #include "io/render_options.h"
 
-// Exit status: 0 drawn, 1 the run ended with an error, 2 a file that cannot be written.
-int RunRenderCli(const tessvane::TRenderRequest& Request);
+// Exit status: 0 drawn, 1 the run ended with an error, 2 a file that cannot be
+// written. An error's message is in Language, followed by where it is.
+int RunRenderCli(const tessvane::TRenderRequest& Request, tessvane::TLanguage Language);
 
 // Every option with its meaning and default, on stdout; returns 0.
 int PrintHelp();

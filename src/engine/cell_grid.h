@@ -31,6 +31,8 @@ class TCellGrid {
   TGridCell& Cell(int32_t i, int32_t j) { return cells_[Place(i, j, 0)]; }
   const TGridCell& Cell(int32_t i, int32_t j) const { return cells_[Place(i, j, 0)]; }
 
+  // The place in the store of cell (i, j), checked as Cell.
+  std::size_t PlaceOf(int32_t i, int32_t j) const { return Place(i, j, 0); }
   // The places in the store of cell (i, j) and of the cells that begin at its corners
   // 2, 3 and 4: (i + 1, j), (i + 1, j + 1), (i, j + 1). All four checked as Cell, at once.
   std::array<std::size_t, 4> CornerCells(int32_t i, int32_t j) const {

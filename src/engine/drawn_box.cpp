@@ -18,7 +18,8 @@ void TDrawnBox::Add(TPoint3D P) {
   High = {std::max(High.x, P.x), std::max(High.y, P.y), std::max(High.z, P.z)};
 }
 
-TDrawnBox DrawnBox(const TCellGrid& Grid, const TDrawnCells& Cells) {
+TDrawnBox DrawnBox(const TCellGrid& Grid, const TDrawnCells& Cells, const std::vector<uint8_t>& LeftOut) {
+  const bool marked = LeftOut.size() == Grid.Size();
   TDrawnBox box;
   const int32_t columns = std::min(Grid.Columns(), std::max(Cells.FlatColumns, Cells.ShadedColumns));
   const int32_t rows = std::min(Grid.Rows(), std::max(Cells.FlatRows, Cells.ShadedRows));
@@ -26,7 +27,7 @@ TDrawnBox DrawnBox(const TCellGrid& Grid, const TDrawnCells& Cells) {
     for (int32_t j = 0; j < rows; ++j) {
       const bool flat = i < Cells.FlatColumns && j < Cells.FlatRows;
       const bool shaded = i < Cells.ShadedColumns && j < Cells.ShadedRows;
-      if (!flat && !shaded) continue;
+      if ((!flat && !shaded) || (marked && LeftOut[Grid.PlaceOf(i, j)] != 0)) continue;
       const TGridCell& c = Grid.Cell(i, j);
       for (const TPoint3D& p : {c.Corner1, c.Corner2, c.Corner3, c.Corner4}) box.Add(p);
     }

@@ -1,10 +1,12 @@
 // The box a run's surface fills: from the least to the greatest x, y and z of
 // the corners of every cell either pass drew. The axes frame it and colour by
 // height maps its z. Read from the grid, whose first cells are the flat pass's
-// too (the same walk), so it needs nothing kept while the passes draw.
+// too (the same walk, and the same points left out), so it needs nothing kept
+// while the passes draw.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/cell_grid.h"
 #include "engine/run.h"
@@ -24,8 +26,9 @@ struct TDrawnBox {
   void Add(TPoint3D P);
 };
 
-// The corners of the cells of either pass that the grid holds.
-TDrawnBox DrawnBox(const TCellGrid& Grid, const TDrawnCells& Cells);
+// The corners of the cells of either pass that the grid holds, less those
+// LeftOut marks (the run's, by place in the grid; empty: none left out).
+TDrawnBox DrawnBox(const TCellGrid& Grid, const TDrawnCells& Cells, const std::vector<uint8_t>& LeftOut);
 
 // The cells a completed run drew, from what it leaves: the flat pass's by the
 // plan, the shaded pass's as the grid less its last column and row.

@@ -1,6 +1,7 @@
 // Every message the program shows, as a code. Errors travel as codes, with the
 // part of the typed text or the point they concern, and become text only where
-// they are shown: MessageText looks the code up in the one table of texts.
+// they are shown: MessageText looks the code up in the one table of texts, in
+// the language asked for.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,10 @@ enum class TErrorCode : uint8_t {
   RunStepLostX,  // limits in order, but the step vanishes when added to x
   RunStepLostY,
   RunTooSlow,  // f is so costly that evaluating it at every point would take minutes
+  // Fit picture finds no Scale edges that frame the surface.
+  FitBehindEye,     // a point drawn lies behind the eye or level with it
+  FitNothingDrawn,  // every cell is left out
+  FitOutOfReach,    // the edges it needs lie beyond what the texts and the mapping can hold
   // Arithmetic faults that no test catches (FloatingPointError).
   FloatOverflow,
   FloatDivisionByZero,
@@ -38,8 +43,11 @@ enum class TErrorCode : uint8_t {
   Count
 };
 
+// Default: the texts as the program has always shown them, which scripts match.
+enum class TLanguage : uint8_t { Default, English };
+
 // The exact text shown for a code (UTF-8); "" for None.
-const char* MessageText(TErrorCode Code);
+const char* MessageText(TErrorCode Code, TLanguage Language = TLanguage::Default);
 
 // The failures of compiling, which the evaluator keeps when it is handed one.
 inline bool IsCompileError(TErrorCode Code) {

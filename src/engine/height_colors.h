@@ -15,16 +15,16 @@ enum class TSurfaceColors : uint8_t {
   Height  // the colour map by height
 };
 
-struct THeightRange {
+struct TColorRange {
   double Low = 0, High = 0;
 };
 
 // The map's colour at Z's place in Range, clamped to its ends; the middle of
 // the map where the range is one value.
-TColorRGB HeightColor(double Z, const THeightRange& Range);
+TColorRGB HeightColor(double Z, const TColorRange& Range);
 
 // A flat cell's colour: the map's colour at the mean of its corners' heights,
 // shaded as FlatColor shades a side colour.
-TColorRGB FlatHeightColor(const TGridCell& Cell, const THeightRange& Range, TPoint3D Light);
+TColorRGB FlatHeightColor(const TGridCell& Cell, const TColorRange& Range, TPoint3D Light);
 
 }  // namespace tessvane

@@ -235,7 +235,7 @@ void AddColorBar(double low, double high, TLayout& layout, TOverlay& out) {
 TOverlay LayOutOverlay(const TDraw3D& Draw3D, const TRunState& State, TOverlayLayers Layers,
                        const TTextMeasure& Measure) {
   TOverlay out;
-  const TDrawnBox box = DrawnBox(State.Grid, DrawnCells(State, Draw3D.StepX, Draw3D.StepY));
+  const TDrawnBox box = DrawnBox(State.Grid, DrawnCells(State, Draw3D.StepX, Draw3D.StepY), State.LeftOut);
   if (box.Empty || !Layers.Any()) return out;
   TLayout layout(Measure, static_cast<double>(Draw3D.Image.Width()) / Draw3D.Magnification);
   if (Layers.ColorBar) AddColorBar(box.Low.z, box.High.z, layout, out);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/cell_walk.h"
 #include "engine/drawn_box.h"
 #include "engine/fp_error.h"
+#include "engine/point_rule.h"
 #include "engine/run_plan.h"
 #include "engine/shading.h"
 
@@ -22,16 +24,24 @@ class TRun {
 
  private:
   TRunOutcome Body(const TPanelTexts& texts);
+  TRunOutcome Passes(const TRunPlan& plan);
+  // kFilter: the point rule may leave points out. Without it every pass runs
+  // exactly as it did before there was a rule.
+  template <bool kFilter>
   TRunOutcome FirstPass(int32_t columns, int32_t rows);
   bool HeightColors() const { return options_.Colors == TSurfaceColors::Height; }
-  THeightRange PreviewHeights(const TRunPlan& plan);
-  template <bool kStopAtError>
-  bool LiftCell(const TCellCorners& at, TGridCell& cell);
+  TColorRange PreviewHeights(const TRunPlan& plan);
+  template <bool kStopAtError, bool kFilter>
+  TPointState LiftCell(const TCellCorners& at, TGridCell& cell);
   void DrawFlatCell(const TGridCell& cell, TColorRGB color);
   bool DrawFlatFarToNear(int32_t rows, int32_t columns);
+  template <bool kFilter>
   TRunOutcome Sample();
+  template <bool kFilter>
   bool DrawShaded();
+  template <bool kFilter>
   void DrawShadedCell(int32_t i, int32_t j);
+  bool SampledLeftOut(std::size_t place) const { return s_.LeftOut[place] != 0; }
   TColorRGB CornerShade(std::size_t place, bool front);  // place: in the grid's store
   template <typename TDrawCell>
   bool DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell);
@@ -44,7 +54,15 @@ class TRun {
     return host_.KeepAlive();
   }
   static constexpr int kCellsBetweenKeepAlive = 16;
-  double Evaluate() { return d_.EvaluatePostfix(program_, error_); }
+  // A fault inside f keeps the point it was met at, for the error box.
+  double Evaluate() {
+    try {
+      return d_.EvaluatePostfix(program_, error_);
+    } catch (const FloatingPointError&) {
+      faultPoint_ = TEvalPoint{d_.VarX, d_.VarY};
+      throw;
+    }
+  }
   void EndFirstPass() {
     if (!firstPassEnded_) host_.FirstPassEnded();
     firstPassEnded_ = true;
@@ -57,10 +75,12 @@ class TRun {
   TRunParameters params_;
   TPostfixProgram program_;
   TError error_;
+  std::optional<TEvalPoint> faultPoint_;
+  TPointRule rule_;
   bool firstPassEnded_ = false;
   int cellsSinceAlive_ = 0;
   int32_t nX_ = 0, nY_ = 0;  // columns and rows the shaded pass draws
-  THeightRange heights_;     // what colour by height maps
+  TColorRange heights_;      // what colour by height maps
   // The shade of each grid cell's normal on either side, worked out on first
   // use: the shaded pass asks for most of them four times.
   struct TShadeMemo {
@@ -76,7 +96,7 @@ TRunOutcome TRun::Run(const TPanelTexts& texts) {
     outcome = Body(texts);
   } catch (const FloatingPointError& e) {
     EndFirstPass();
-    host_.ShowFloatError({FloatFaultCode(e.Fault())});
+    host_.ShowFloatError({FloatFaultCode(e.Fault()), std::nullopt, faultPoint_});
     return TRunOutcome::FloatError;
   }
   EndFirstPass();
@@ -85,6 +105,7 @@ TRunOutcome TRun::Run(const TPanelTexts& texts) {
 
 TRunOutcome TRun::Body(const TPanelTexts& texts) {
   ReadParameters(texts, d_, s_, params_);
+  rule_ = TPointRule(options_.Holes, ReadHeightRange(options_.ZMin, options_.ZMax));
   host_.ShowPicture();
   d_.ClearImage(kBackground);
   d_.SetWindow(d_.X1, d_.X2, d_.Y1, d_.Y2);
@@ -110,35 +131,59 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
   }
   s_.Grid.Resize(plan.SampleColumns, plan.SampleRows);
   if (HeightColors()) heights_ = PreviewHeights(plan);
+  return Passes(plan);
+}
 
-  if (TRunOutcome o = FirstPass(plan.FirstColumns, plan.FirstRows); o != TRunOutcome::Completed) return o;
+TRunOutcome TRun::Passes(const TRunPlan& plan) {
+  const bool filter = rule_.CanLeaveOut();
+  // Only a filtering run fills it; what an earlier run left must not mark cells of this one.
+  if (!filter) s_.LeftOut.clear();
+  TRunOutcome o = filter ? FirstPass<true>(plan.FirstColumns, plan.FirstRows)
+                         : FirstPass<false>(plan.FirstColumns, plan.FirstRows);
+  if (o != TRunOutcome::Completed) return o;
   EndFirstPass();
   host_.Pause(options_.PauseMilliseconds);
   if (!host_.KeepAlive()) return TRunOutcome::Stopped;
-  if (TRunOutcome o = Sample(); o != TRunOutcome::Completed) return o;
+  o = filter ? Sample<true>() : Sample<false>();
+  if (o != TRunOutcome::Completed) return o;
   if (HeightColors()) {
-    const TDrawnBox drawn = DrawnBox(s_.Grid, {plan.FirstColumns, plan.FirstRows, nX_, nY_});
+    const TDrawnBox drawn = DrawnBox(s_.Grid, {plan.FirstColumns, plan.FirstRows, nX_, nY_}, s_.LeftOut);
     heights_ = {drawn.Low.z, drawn.High.z};
   }
-  return DrawShaded() ? TRunOutcome::Completed : TRunOutcome::Stopped;
+  const bool drawn = filter ? DrawShaded<true>() : DrawShaded<false>();
+  return drawn ? TRunOutcome::Completed : TRunOutcome::Stopped;
 }
 
-// The cell over `at` with f's heights at its corners, taken in corner order. With
-// kStopAtError, false at the first corner where f fails, VarX and VarY left there.
-template <bool kStopAtError>
-bool TRun::LiftCell(const TCellCorners& at, TGridCell& cell) {
+// The cell over `at` with f's heights at its corners, taken in corner order, and
+// its geometry when every corner is drawn. With kStopAtError, Failed at the first
+// corner where f fails, VarX and VarY left there. An undefined corner does not
+// stop the others: whether a later one fails must not depend on it.
+template <bool kStopAtError, bool kFilter>
+TPointState TRun::LiftCell(const TCellCorners& at, TGridCell& cell) {
+  TPointState state = TPointState::Drawn;
   auto lift = [&](int k, TPoint3D& corner) {
     d_.VarX = at.X[k];
     d_.VarY = at.Y[k];
-    corner = {at.X[k], at.Y[k], Evaluate()};
-    return !kStopAtError || !error_.Failed();
+    if constexpr (kFilter) {
+      double z;
+      const TPointState s = rule_.Height(program_, error_, d_, kStopAtError, z);
+      corner = {at.X[k], at.Y[k], z};
+      if (s != TPointState::Drawn) state = s;
+      return s != TPointState::Failed;
+    } else {
+      corner = {at.X[k], at.Y[k], Evaluate()};
+      if (!kStopAtError || !error_.Failed()) return true;
+      state = TPointState::Failed;
+      return false;
+    }
   };
   if (!(lift(0, cell.Corner1) && lift(1, cell.Corner2) && lift(2, cell.Corner3) && lift(3, cell.Corner4)))
-    return false;
+    return state;
+  if (kFilter && state != TPointState::Drawn) return state;
   const TCellGeometry g = CellGeometry(cell.Corner1, cell.Corner2, cell.Corner3, d_.Center);
   cell.Normal = g.Normal;
   cell.Facing = g.Facing;
-  return true;
+  return TPointState::Drawn;
 }
 
 void TRun::DrawFlatCell(const TGridCell& cell, TColorRGB color) {
@@ -149,6 +194,8 @@ void TRun::DrawFlatCell(const TGridCell& cell, TColorRGB color) {
 // Every cell in one colour. In grid order each cell is drawn as soon as it is
 // known, so a fault ends the run with exactly the cells before it drawn; far to
 // near they are drawn once all are known, also the ones before a failing cell.
+// A cell left out is not drawn, in either order.
+template <bool kFilter>
 TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
   const bool later = options_.FarToNear;
   if (later) {
@@ -160,20 +207,27 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
   }
   TCellWalk walk(s_, d_.StepX, d_.StepY, TColumnBound::UpperLimit);
   bool failed = false, stopped = false;
+  TLeftOut count;
   TGridCell cell;
   do {
     do {
-      if (!LiftCell<true>(walk.Corners(), cell)) {
+      const TPointState lifted = LiftCell<true, kFilter>(walk.Corners(), cell);
+      if (lifted == TPointState::Failed) {
         failed = true;
         break;
       }
-      const TColorRGB color =
-          HeightColors() ? FlatHeightColor(cell, heights_, d_.Light) : FlatColor(cell, d_.Light);
-      if (later) {
-        s_.FlatCells.push_back(cell);
-        s_.FlatColors.push_back(color);
+      ++count.Cells;
+      if (kFilter && lifted == TPointState::Undefined) {
+        ++count.LeftOut;
       } else {
-        DrawFlatCell(cell, color);
+        const TColorRGB color =
+            HeightColors() ? FlatHeightColor(cell, heights_, d_.Light) : FlatColor(cell, d_.Light);
+        if (later) {
+          s_.FlatCells.push_back(cell);
+          s_.FlatColors.push_back(color);
+        } else {
+          DrawFlatCell(cell, color);
+        }
       }
       if (!StillWanted()) {
         stopped = true;
@@ -190,7 +244,9 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
     host_.ShowError(error_);
     return TRunOutcome::ExpressionError;
   }
-  return stopped ? TRunOutcome::Stopped : TRunOutcome::Completed;
+  if (stopped) return TRunOutcome::Stopped;
+  if (kFilter) host_.CellsLeftOut(count);
+  return TRunOutcome::Completed;
 }
 
 bool TRun::DrawFlatFarToNear(int32_t rows, int32_t columns) {
@@ -203,9 +259,9 @@ bool TRun::DrawFlatFarToNear(int32_t rows, int32_t columns) {
 
 // Colour by height before any height is known: the flat pass maps the range of
 // a first sampling, f at every few points of the grid (at most 17 a side, a few
-// per cent of the run's evaluations). A point where f fails is left out here;
-// the pass meets it in its turn.
-THeightRange TRun::PreviewHeights(const TRunPlan& plan) {
+// per cent of the run's evaluations). A point where f fails or that the point
+// rule leaves out is left out here; the pass meets it in its turn.
+TColorRange TRun::PreviewHeights(const TRunPlan& plan) {
   const int32_t every = std::max(plan.SampleColumns, plan.SampleRows) / 16 + 1;
   TDrawnBox seen;
   TCellWalk walk(s_, d_.StepX, d_.StepY, TColumnBound::OneStepBeyond);
@@ -217,9 +273,10 @@ THeightRange TRun::PreviewHeights(const TRunPlan& plan) {
       d_.VarX = at.X[0];
       d_.VarY = at.Y[0];
       TError error;
+      double z = 0;
       try {
-        const double z = d_.EvaluatePostfix(program_, error);
-        if (!error.Failed()) seen.Add({at.X[0], at.Y[0], z});
+        if (rule_.Height(program_, error, d_, false, z) == TPointState::Drawn && !error.Failed())
+          seen.Add({at.X[0], at.Y[0], z});
       } catch (const FloatingPointError&) {
       }
       // The first pass stops at its own next call, which gives the same answer.
@@ -229,12 +286,17 @@ THeightRange TRun::PreviewHeights(const TRunPlan& plan) {
   return {seen.Low.z, seen.High.z};
 }
 
-// Evaluation messages are not looked at here: whatever f returns is the height.
+// Evaluation messages end nothing here: without Holes whatever f returns is the
+// height; with it the point is undefined and the sampling goes on.
+template <bool kFilter>
 TRunOutcome TRun::Sample() {
+  if (kFilter) s_.LeftOut.assign(s_.Grid.Size(), 0);
   TCellWalk walk(s_, d_.StepX, d_.StepY, TColumnBound::OneStepBeyond);
   do {
     do {
-      LiftCell<false>(walk.Corners(), s_.Grid.Cell(walk.Column(), walk.Row()));
+      const int32_t i = walk.Column(), j = walk.Row();
+      const TPointState lifted = LiftCell<false, kFilter>(walk.Corners(), s_.Grid.Cell(i, j));
+      if (kFilter) s_.LeftOut[s_.Grid.PlaceOf(i, j)] = lifted == TPointState::Undefined;
       if (!StillWanted()) return TRunOutcome::Stopped;
     } while (walk.NextCell());
     host_.RepaintImage();
@@ -246,19 +308,26 @@ TRunOutcome TRun::Sample() {
   return TRunOutcome::Completed;
 }
 
+template <bool kFilter>
 void TRun::DrawShadedCell(int32_t i, int32_t j) {
   const std::array<std::size_t, 4> at = s_.Grid.CornerCells(i, j);
+  if (kFilter && SampledLeftOut(at[0])) return;
   const TGridCell& cell = s_.Grid.At(at[0]);
   const bool front = cell.Facing > 0;
+  // Each corner takes the normal of the cell that begins there, on this cell's
+  // base colour; where that cell was left out it has no normal, and the corner
+  // takes this cell's own shade.
   TColorRGB c[4];
   if (HeightColors()) [[unlikely]] {
-    // Each corner's own height gives its base colour, lit by the normal as below.
+    // Each corner's own height gives its base colour, lit as below.
     const double z[4] = {cell.Corner1.z, cell.Corner2.z, cell.Corner3.z, cell.Corner4.z};
-    for (int k = 0; k < 4; ++k)
-      c[k] = Shade(HeightColor(z[k], heights_), front, s_.Grid.At(at[k]).Normal, d_.Light);
+    for (int k = 0; k < 4; ++k) {
+      const std::size_t lit = kFilter && SampledLeftOut(at[k]) ? at[0] : at[k];
+      c[k] = Shade(HeightColor(z[k], heights_), front, s_.Grid.At(lit).Normal, d_.Light);
+    }
   } else {
-    // Each corner takes the normal of the cell that begins there, on this cell's base colour.
-    for (int k = 0; k < 4; ++k) c[k] = CornerShade(at[k], front);
+    c[0] = CornerShade(at[0], front);
+    for (int k = 1; k < 4; ++k) c[k] = kFilter && SampledLeftOut(at[k]) ? c[0] : CornerShade(at[k], front);
   }
   d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c[0], c[1], c[2]);
   d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c[2], c[3], c[0]);
@@ -276,17 +345,27 @@ TColorRGB TRun::CornerShade(std::size_t place, bool front) {
   return memo.Color[front];
 }
 
+// Cells left out are counted here and skipped where they are drawn; far to near
+// they are not even ordered, for their corners may hold no height.
+template <bool kFilter>
 bool TRun::DrawShaded() {
   if (nY_ < 1) return true;
   shadeMemo_.assign(s_.Grid.Size(), TShadeMemo{});
+  TLeftOut count{true, nX_ * nY_, 0};
+  if (kFilter)
+    for (int32_t j = 0; j < nY_; ++j)
+      for (int32_t i = 0; i < nX_; ++i) count.LeftOut += SampledLeftOut(s_.Grid.PlaceOf(i, j));
   if (options_.FarToNear) {
     s_.DrawOrder.clear();
     s_.DrawOrder.reserve(static_cast<std::size_t>(nX_) * static_cast<std::size_t>(nY_));
     for (int32_t j = 0; j < nY_; ++j)
       for (int32_t i = 0; i < nX_; ++i)
-        s_.DrawOrder.push_back({EyeDistance2(s_.Grid.Cell(i, j), d_.Center), j * nX_ + i});
+        if (!kFilter || !SampledLeftOut(s_.Grid.PlaceOf(i, j)))
+          s_.DrawOrder.push_back({EyeDistance2(s_.Grid.Cell(i, j), d_.Center), j * nX_ + i});
   }
-  return DrawInOrder(nY_, nX_, [this](int32_t k) { DrawShadedCell(k % nX_, k / nX_); });
+  if (!DrawInOrder(nY_, nX_, [this](int32_t k) { DrawShadedCell<kFilter>(k % nX_, k / nX_); })) return false;
+  if (kFilter) host_.CellsLeftOut(count);
+  return true;
 }
 
 // Draws a pass's cells through DrawCell(k), k numbering them row by row in grid

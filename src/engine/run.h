@@ -16,6 +16,12 @@
 
 namespace tessvane {
 
+// The cells of a pass, and those of them left out because a corner is undefined.
+struct TLeftOut {
+  bool ShadedPass = false;  // else the flat pass
+  int32_t Cells = 0, LeftOut = 0;
+};
+
 class TRunHost {
  public:
   virtual ~TRunHost() = default;
@@ -29,8 +35,11 @@ class TRunHost {
   virtual void FirstPassEnded() {}             // normally or through an error
   // The "Error" dialog: a message of the expression engine or a refusal.
   virtual void ShowError(const TError& /*error*/) {}
-  // The application's error box: a floating-point fault.
+  // The application's error box: a floating-point fault, with the point where f met it.
   virtual void ShowFloatError(const TError& /*error*/) {}
+  // How many cells a pass left out, once it has ended normally; only when the
+  // options let points be left out (TRunOptions).
+  virtual void CellsLeftOut(const TLeftOut& /*count*/) {}
 };
 
 // A cell to draw and its squared distance from the eye, which orders far-to-near drawing.
@@ -46,6 +55,9 @@ struct TRunState : TBounds {
   std::vector<TGridCell> FlatCells;
   std::vector<TColorRGB> FlatColors;
   std::vector<TDrawItem> DrawOrder;
+  // Per place in the grid's store: the sampling left the cell out. Used only
+  // when points can be left out.
+  std::vector<uint8_t> LeftOut;
 };
 
 struct TRunOptions {
@@ -53,6 +65,12 @@ struct TRunOptions {
   // Both passes draw their cells from the farthest to the nearest, by the distance
   // from the eye to the cell's centre, instead of in grid order.
   bool FarToNear = false;
+  // Points where f fails to evaluate are undefined instead of ending the run
+  // (engine/point_rule.h); cells with an undefined corner are left out.
+  bool Holes = false;
+  // The lowest and highest height drawn, as typed; empty: no bound. Points
+  // outside are undefined, with or without Holes.
+  std::string ZMin, ZMax;
   // The surface's base colours: the two side colours, or the colour map by height.
   TSurfaceColors Colors = TSurfaceColors::Sides;
 };

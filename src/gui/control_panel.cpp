@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "engine/fit.h"
 #include "engine/fp_error.h"
 #include "gui/gui_host.h"
+#include "gui/height_range_dialog.h"
 #include "io/render_options.h"
 
 namespace {
@@ -40,21 +42,21 @@ struct TCaption {
   int PixelHeight;
 };
 constexpr TCaption kCaptions[] = {
-    {"StaticText10", 26, 33, 76, 1, "Perspective", 15},
-    {"StaticText14", 159, 33, 39, 2, "Scale", 15},
-    {"StaticText15", 159, 59, 20, 3, "x =", 15},
-    {"StaticText16", 159, 85, 21, 4, "y =", 15},
-    {"StaticText1", 172, 143, 91, 10, "Function Limits", 15},
-    {"StaticText2", 159, 162, 20, 15, "x =", 15},
-    {"StaticText3", 159, 188, 21, 16, "y =", 15},
-    {"StaticText4", 13, 7, 38, 18, "f(x,y)=", 15},
-    {"StaticText5", 7, 59, 93, 19, "Horizont. angle", 15},
-    {"StaticText6", 7, 85, 86, 20, "Vertical angle", 15},
-    {"StaticText7", 7, 111, 72, 23, "Center Dist.", 15},
-    {"StaticText8", 218, 33, 106, 25, "No. of Segments.", 15},
-    {"StaticText12", 8, 136, 32, 30, "Light", 13},
-    {"StaticText13", 7, 163, 93, 33, "Horizont. angle", 15},
-    {"StaticText17", 7, 189, 86, 34, "Vertical angle", 15},
+    {"StaticText10", 26, 33, 76, 1, QT_TRANSLATE_NOOP("TControl_Panel", "Perspective"), 15},
+    {"StaticText14", 159, 33, 39, 2, QT_TRANSLATE_NOOP("TControl_Panel", "Scale"), 15},
+    {"StaticText15", 159, 59, 20, 3, QT_TRANSLATE_NOOP("TControl_Panel", "x ="), 15},
+    {"StaticText16", 159, 85, 21, 4, QT_TRANSLATE_NOOP("TControl_Panel", "y ="), 15},
+    {"StaticText1", 172, 143, 91, 10, QT_TRANSLATE_NOOP("TControl_Panel", "Function Limits"), 15},
+    {"StaticText2", 159, 162, 20, 15, QT_TRANSLATE_NOOP("TControl_Panel", "x ="), 15},
+    {"StaticText3", 159, 188, 21, 16, QT_TRANSLATE_NOOP("TControl_Panel", "y ="), 15},
+    {"StaticText4", 13, 7, 38, 18, QT_TRANSLATE_NOOP("TControl_Panel", "f(x,y)="), 15},
+    {"StaticText5", 7, 59, 93, 19, QT_TRANSLATE_NOOP("TControl_Panel", "Horizont. angle"), 15},
+    {"StaticText6", 7, 85, 86, 20, QT_TRANSLATE_NOOP("TControl_Panel", "Vertical angle"), 15},
+    {"StaticText7", 7, 111, 72, 23, QT_TRANSLATE_NOOP("TControl_Panel", "Center Dist."), 15},
+    {"StaticText8", 218, 33, 106, 25, QT_TRANSLATE_NOOP("TControl_Panel", "No. of Segments."), 15},
+    {"StaticText12", 8, 136, 32, 30, QT_TRANSLATE_NOOP("TControl_Panel", "Light"), 13},
+    {"StaticText13", 7, 163, 93, 33, QT_TRANSLATE_NOOP("TControl_Panel", "Horizont. angle"), 15},
+    {"StaticText17", 7, 189, 86, 34, QT_TRANSLATE_NOOP("TControl_Panel", "Vertical angle"), 15},
 };
 
 struct TButton {
@@ -62,7 +64,8 @@ struct TButton {
   int Left, Top, TabOrder;
   const char* Text;
 };
-constexpr TButton kButtons[] = {{"Start_Button", 276, 162, 0, "Start"}, {"Exit_Button", 276, 188, 9, "Exit"}};
+constexpr TButton kButtons[] = {{"Start_Button", 276, 162, 0, QT_TRANSLATE_NOOP("TControl_Panel", "Start")},
+                                {"Exit_Button", 276, 188, 9, QT_TRANSLATE_NOOP("TControl_Panel", "Exit")}};
 
 // A stand-in face is often wider than the narrow original, and the installed
 // face may have no narrower cut to give for a stretch: measure the font the label
@@ -83,7 +86,7 @@ void FitCaption(QLabel* label, QFont font) {
 }
 
 QLabel* AddCaption(QWidget* panel, const TCaption& c) {
-  auto* label = new QLabel(c.Text, panel);
+  auto* label = new QLabel(TControl_Panel::tr(c.Text), panel);
   label->setObjectName(c.Name);
   label->setGeometry(c.Left, c.Top, c.Width, 20);
   FitCaption(label, PanelFont(c.PixelHeight));
@@ -92,7 +95,7 @@ QLabel* AddCaption(QWidget* panel, const TCaption& c) {
 }
 
 QPushButton* AddButton(QWidget* panel, const TButton& b) {
-  auto* button = new QPushButton(b.Text, panel);
+  auto* button = new QPushButton(TControl_Panel::tr(b.Text), panel);
   button->setObjectName(b.Name);
   button->setGeometry(b.Left, b.Top, 40, 20);
   button->setAutoDefault(false);
@@ -113,14 +116,22 @@ QLineEdit* AddEdit(QWidget* panel, const TPanelInput& input) {
 
 }  // namespace
 
-TControl_Panel::TControl_Panel(QWidget* parent) : QWidget(parent) {
+TControl_Panel::TControl_Panel(tessvane::TLanguage language, QWidget* parent)
+    : QWidget(parent), language_(language) {
   setObjectName("Control_Panel");
-  setWindowTitle("Orlavista - Control Panel");
+  setWindowTitle(tr("Orlavista - Control Panel"));
   setFont(PanelFont(10));
   // The outer size 332 x 244 less a standard frame and title bar.
   setFixedSize(324, 217);
   move(46, 42);
   EndProgram = [] { QCoreApplication::exit(0); };
+  AskHeightRange = [](QWidget* parent, std::string& zMin, std::string& zMax) {
+    THeightRangeDialog dialog(QString::fromStdString(zMin), QString::fromStdString(zMax), parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    zMin = dialog.ZMin().toStdString();
+    zMax = dialog.ZMax().toStdString();
+    return true;
+  };
   AddControls();
   SetDraw3D();
 }
@@ -168,18 +179,51 @@ void TControl_Panel::SetDraw3D() {
   draw3d_->SetImage(500, 500);
   draw3d_->SetMemoryImage(500, 500);
   draw3d_->move(380, 40);
-  draw3d_->setWindowTitle("z=f(x,y) - Tessvane");
+  draw3d_->setWindowTitle(tr("z=f(x,y) - Tessvane"));
   draw3d_->show();
   connect(draw3d_.get(), &TDrawWindow::closeRequested, this, &TControl_Panel::DrawWindowClosed);
   connect(draw3d_.get(), &TDrawWindow::farToNearToggled, this, [this](bool on) { options_.FarToNear = on; });
-  connect(draw3d_.get(), &TDrawWindow::copyCommandLineRequested, this, [this] {
-    tessvane::TRenderRequest request;
-    request.OutPath = "picture.png";
-    request.Texts = Texts();
-    request.FarToNear = options_.FarToNear;
-    const std::string line = tessvane::RenderCommandLine(request);
-    QGuiApplication::clipboard()->setText(QString::fromStdString(line));
-  });
+  connect(draw3d_.get(), &TDrawWindow::leaveOutToggled, this, [this](bool on) { options_.Holes = on; });
+  connect(draw3d_.get(), &TDrawWindow::heightRangeRequested, this, &TControl_Panel::ChooseHeightRange);
+  connect(draw3d_.get(), &TDrawWindow::fitRequested, this, &TControl_Panel::FitPicture);
+  connect(draw3d_.get(), &TDrawWindow::copyCommandLineRequested, this, &TControl_Panel::CopyCommandLine);
+}
+
+void TControl_Panel::CopyCommandLine() {
+  tessvane::TRenderRequest request;
+  request.OutPath = "picture.png";
+  request.Texts = Texts();
+  request.FarToNear = options_.FarToNear;
+  request.Holes = options_.Holes;
+  request.ZMin = options_.ZMin;
+  request.ZMax = options_.ZMax;
+  const std::string line = tessvane::RenderCommandLine(request);
+  QGuiApplication::clipboard()->setText(QString::fromStdString(line));
+}
+
+void TControl_Panel::ChooseHeightRange() {
+  if (!AskHeightRange(draw3d_.get(), options_.ZMin, options_.ZMax)) return;
+  draw3d_->ShowHeightRange(QString::fromStdString(options_.ZMin), QString::fromStdString(options_.ZMax));
+}
+
+void TControl_Panel::FitPicture() {
+  if (running_) return;
+  const tessvane::TFit fit = tessvane::FitPicture(
+      Texts(), options_,
+      {draw3d_->width(), draw3d_->height(), engine_.Image.Width(), engine_.Image.Height()});
+  if (fit.Outcome == tessvane::TFitOutcome::Refused) {
+    draw3d_->Status()->Say(QString::fromUtf8(tessvane::MessageText(fit.Refusal)));
+    return;
+  }
+  if (fit.Outcome == tessvane::TFitOutcome::Fitted) {
+    using T = tessvane::TPanelTexts;
+    Edit(tessvane::PanelInput(&T::X1))->setText(QString::fromStdString(fit.X1));
+    Edit(tessvane::PanelInput(&T::X2))->setText(QString::fromStdString(fit.X2));
+    Edit(tessvane::PanelInput(&T::Y1))->setText(QString::fromStdString(fit.Y1));
+    Edit(tessvane::PanelInput(&T::Y2))->setText(QString::fromStdString(fit.Y2));
+  }
+  // Where the run itself will fail, it says why.
+  Plocha();
 }
 
 void TControl_Panel::SetY2() {
@@ -188,17 +232,19 @@ void TControl_Panel::SetY2() {
     const std::string text = tessvane::SetY2(t.X1, t.X2, t.Y1, draw3d_->width(), draw3d_->height(), engine_);
     Edit(tessvane::PanelInput(&tessvane::TPanelTexts::Y2))->setText(QString::fromStdString(text));
   } catch (const tessvane::FloatingPointError& e) {
-    ShowApplicationError(this, e.what());
+    ShowApplicationError(this, tessvane::MessageText(tessvane::FloatFaultCode(e.Fault()), language_));
   }
 }
 
 void TControl_Panel::Plocha() {
   if (running_) return;  // one run at a time; a second click is ignored
   running_ = true;
-  TGuiHost host(*this);
+  const tessvane::TPanelTexts texts = Texts();
   // A copy: an option switched while the run yields applies from the next Start.
   const tessvane::TRunOptions options = options_;
-  lastOutcome_ = tessvane::RenderRun(Texts(), engine_, runState_, host, options);
+  TGuiHost host(*this, texts.Rov, options);
+  draw3d_->Status()->Say("");
+  lastOutcome_ = tessvane::RenderRun(texts, engine_, runState_, host, options);
   running_ = false;
   // However the run ended (a message, a refusal, after clearing), the window
   // shows the picture as it now stands, not the one it showed before.

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <QWidget>
 
@@ -19,7 +20,9 @@ class QLineEdit;
 class TControl_Panel : public QWidget {
   Q_OBJECT
  public:
-  explicit TControl_Panel(QWidget* parent = nullptr);
+  // Language: of the engine's messages; the captions follow the installed translator.
+  explicit TControl_Panel(tessvane::TLanguage language = tessvane::TLanguage::Default,
+                          QWidget* parent = nullptr);
   ~TControl_Panel() override;
 
   TDrawWindow* Draw3D() const { return draw3d_.get(); }
@@ -30,16 +33,23 @@ class TControl_Panel : public QWidget {
   // The edit of a line of kPanelInputs.
   QLineEdit* Edit(const tessvane::TPanelInput& input) const;
   bool RunInProgress() const { return running_; }
+  tessvane::TLanguage Language() const { return language_; }
   tessvane::TRunOutcome LastOutcome() const { return lastOutcome_; }
   tessvane::TRunOptions& Options() { return options_; }
   // How the program ends; tests replace it.
   std::function<void()> EndProgram;
+  // Asks for the lowest and highest height drawn, starting from the texts given;
+  // false when cancelled. Tests replace it.
+  std::function<bool(QWidget* parent, std::string& zMin, std::string& zMax)> AskHeightRange;
 
  public slots:
   void Plocha();
   void SetY2();
   void SetDraw3D();
   void Exit();
+  // Writes Scale edges that frame the whole surface into the edits and draws;
+  // where Fit finds none, the drawing window's status line says why.
+  void FitPicture();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,7 +57,10 @@ class TControl_Panel : public QWidget {
  private:
   void AddControls();
   void DrawWindowClosed();
+  void ChooseHeightRange();
+  void CopyCommandLine();
 
+  tessvane::TLanguage language_;
   tessvane::TDraw3D engine_;
   tessvane::TRunState runState_;
   tessvane::TRunOptions options_;

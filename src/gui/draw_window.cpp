@@ -28,7 +28,7 @@ void TImageView::paintEvent(QPaintEvent*) {
 
 TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(parent), draw3d_(draw3d) {
   setObjectName("Draw3D");
-  setWindowTitle("3-D View Window ");
+  setWindowTitle(tr("3-D View Window "));
   setAutoFillBackground(true);
   setPalette(QPalette(Qt::white));
   panel_ = new QWidget(this);
@@ -41,33 +41,69 @@ TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(p
   memoryImage_->hide();
 
   ChooseSaveFile = [](QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, "Save picture", "picture.png", "PNG image (*.png)");
+    return QFileDialog::getSaveFileName(parent, tr("Save picture"), "picture.png", tr("PNG image (*.png)"));
   };
   ConfirmReplace = [](QWidget* parent, const QString& path) {
-    QMessageBox box(QMessageBox::Question, "Save picture",
-                    QString("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+    QMessageBox box(QMessageBox::Question, tr("Save picture"),
+                    tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
                     QMessageBox::Yes | QMessageBox::Cancel, parent);
     box.setObjectName("ReplaceFileQuestion");
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Yes;
   };
-  SavePictureAction = new QAction(QString::fromUtf8("Save picture\u2026"), this);
-  SavePictureAction->setObjectName("SavePictureAction");
+  status_ = new TStatusLine(this);
+  AddMenu();
+  PlaceStatus();
+}
+
+namespace {
+
+QAction* NewAction(const QString& text, const char* name, QObject* parent, bool checkable = false) {
+  auto* action = new QAction(text, parent);
+  action->setObjectName(name);
+  action->setCheckable(checkable);
+  return action;
+}
+
+}  // namespace
+
+void TDrawWindow::AddMenu() {
+  SavePictureAction = NewAction(tr("Save picture\u2026"), "SavePictureAction", this);
   SavePictureAction->setShortcut(QKeySequence::Save);
   connect(SavePictureAction, &QAction::triggered, this, &TDrawWindow::SavePicture);
-  CopyCommandLineAction = new QAction("Copy as command line", this);
-  CopyCommandLineAction->setObjectName("CopyCommandLineAction");
+  CopyCommandLineAction = NewAction(tr("Copy as command line"), "CopyCommandLineAction", this);
   connect(CopyCommandLineAction, &QAction::triggered, this, &TDrawWindow::copyCommandLineRequested);
-  FarToNearAction = new QAction("Draw far cells first", this);
-  FarToNearAction->setObjectName("FarToNearAction");
-  FarToNearAction->setCheckable(true);
+  FarToNearAction = NewAction(tr("Draw far cells first"), "FarToNearAction", this, true);
   connect(FarToNearAction, &QAction::toggled, this, &TDrawWindow::farToNearToggled);
+  LeaveOutAction = NewAction(tr("Leave out undefined points"), "LeaveOutAction", this, true);
+  connect(LeaveOutAction, &QAction::toggled, this, &TDrawWindow::leaveOutToggled);
+  HeightRangeAction = NewAction("", "HeightRangeAction", this);
+  ShowHeightRange("", "");
+  connect(HeightRangeAction, &QAction::triggered, this, &TDrawWindow::heightRangeRequested);
+  FitAction = NewAction(tr("Fit picture"), "FitAction", this);
+  connect(FitAction, &QAction::triggered, this, &TDrawWindow::fitRequested);
   // Ctrl+S works anywhere in the window; the menu belongs to the picture.
   addAction(SavePictureAction);
-  auto* separator = new QAction(this);
-  separator->setSeparator(true);
-  image_->addActions({SavePictureAction, CopyCommandLineAction, separator, FarToNearAction});
+  auto separator = [this] {
+    auto* s = new QAction(this);
+    s->setSeparator(true);
+    return s;
+  };
+  image_->addActions({SavePictureAction, CopyCommandLineAction, separator(), FarToNearAction, LeaveOutAction,
+                      HeightRangeAction, separator(), FitAction});
   image_->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TDrawWindow::ShowHeightRange(const QString& zMin, const QString& zMax) {
+  const QString low = zMin.trimmed(), high = zMax.trimmed();
+  QString range;
+  if (!low.isEmpty() && !high.isEmpty())
+    range = tr(" (%1 to %2)").arg(low, high);
+  else if (!low.isEmpty())
+    range = tr(" (from %1)").arg(low);
+  else if (!high.isEmpty())
+    range = tr(" (up to %1)").arg(high);
+  HeightRangeAction->setText(tr("Height range\u2026") + range);
 }
 
 void TDrawWindow::SavePicture() {
@@ -81,9 +117,8 @@ void TDrawWindow::SavePicture() {
   }
   std::string reason;
   if (tessvane::WritePng(draw3d_.Image, path.toStdString(), reason)) return;
-  QMessageBox box(QMessageBox::Critical, "Save picture",
-                  QString("Cannot save %1: %2").arg(path, QString::fromStdString(reason)), QMessageBox::Ok,
-                  this);
+  QMessageBox box(QMessageBox::Critical, tr("Save picture"),
+                  tr("Cannot save %1: %2").arg(path, QString::fromStdString(reason)), QMessageBox::Ok, this);
   box.setObjectName("SavePictureErrorBox");
   box.exec();
 }
@@ -93,6 +128,15 @@ void TDrawWindow::SetImage(int width, int height) {
   draw3d_.SetImage(width, height);
   image_->SyncSize();
   image_->setVisible(draw3d_.ImageVisible);
+  PlaceStatus();
+}
+
+// Over the bottom of the part of the picture the window shows.
+void TDrawWindow::PlaceStatus() { status_->PlaceAlong(rect().intersected(panel_->geometry())); }
+
+void TDrawWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceStatus();
 }
 
 void TDrawWindow::SetMemoryImage(int width, int height) {

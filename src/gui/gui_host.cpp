@@ -3,16 +3,26 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QThread>
 
 #include "engine/fp_error.h"
 #include "gui/control_panel.h"
+#include "io/error_place.h"
+#include "io/run_report.h"
 
-void ShowApplicationError(QWidget* parent, const std::string& message) {
+namespace {
+
+QString Escaped(const std::string& text) { return QString::fromStdString(text).toHtmlEscaped(); }
+
+}  // namespace
+
+void ShowApplicationError(QWidget* parent, const std::string& message, const QString& detail) {
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
                   QString::fromStdString(tessvane::ErrorBoxText(message)), QMessageBox::Ok, parent);
   box.setObjectName("ApplicationErrorBox");
+  box.setInformativeText(detail);
   box.exec();
 }
 
@@ -24,7 +34,26 @@ constexpr int kInputEveryMilliseconds = 40;
 
 }  // namespace
 
-TGuiHost::TGuiHost(TControl_Panel& panel) : panel_(panel) { sinceInput_.start(); }
+TGuiHost::TGuiHost(TControl_Panel& panel, std::string function, const tessvane::TRunOptions& options)
+    : panel_(panel), function_(std::move(function)), options_(options) {
+  sinceInput_.start();
+}
+
+QString ErrorPlaceDetail(const std::string& function, const tessvane::TError& error) {
+  QString detail;
+  if (const auto marked = tessvane::MarkText(function, error)) {
+    // The mark has a background too, so that a marked space shows; a place
+    // between two characters shows as an insertion mark.
+    const QString mark = marked->Marked.empty() ? QString::fromUtf8("\u2038") : Escaped(marked->Marked);
+    detail += QString(
+                  "<p style=\"white-space:pre; font-family:monospace\">%1"
+                  "<span style=\"color:#b00000; background-color:#ffd8d8; font-weight:bold; "
+                  "text-decoration:underline\">%2</span>%3</p>")
+                  .arg(Escaped(marked->Before), mark, Escaped(marked->After));
+  }
+  if (const auto point = tessvane::PointText(error)) detail += "<p>" + Escaped(*point) + "</p>";
+  return detail;
+}
 
 void TGuiHost::ShowPicture() { panel_.Draw3D()->setVisible(true); }
 
@@ -56,12 +85,35 @@ void TGuiHost::Pause(int milliseconds) {
 }
 
 void TGuiHost::ShowError(const tessvane::TError& error) {
-  QMessageBox box(QMessageBox::Critical, "Error", QString::fromUtf8(tessvane::MessageText(error.Code)),
-                  QMessageBox::Ok, &panel_);
+  QMessageBox box(QMessageBox::Critical, tr("Error"),
+                  QString::fromUtf8(tessvane::MessageText(error.Code, panel_.Language())), QMessageBox::Ok,
+                  &panel_);
   box.setObjectName("ErrorDialog");
+  box.setInformativeText(ErrorPlaceDetail(function_, error));
   box.exec();
+  if (error.Span || error.Point) SelectInFunction(error);
 }
 
 void TGuiHost::ShowFloatError(const tessvane::TError& error) {
-  ShowApplicationError(&panel_, tessvane::MessageText(error.Code));
+  ShowApplicationError(&panel_, tessvane::MessageText(error.Code, panel_.Language()),
+                       ErrorPlaceDetail(function_, error));
+}
+
+// Spans count bytes of UTF-8, the edit counts UTF-16 units. An edit changed
+// during the run no longer holds what the span refers to: it only gets the focus.
+void TGuiHost::SelectInFunction(const tessvane::TError& error) {
+  QLineEdit* edit = panel_.Edit(tessvane::PanelInput(&tessvane::TPanelTexts::Rov));
+  edit->activateWindow();
+  edit->setFocus(Qt::OtherFocusReason);
+  if (!error.Span || edit->text().toStdString() != function_) return;
+  const std::string_view typed = function_;
+  const auto units = [&typed](std::size_t from, std::size_t bytes) {
+    return static_cast<int>(QString::fromUtf8(typed.substr(from, bytes)).size());
+  };
+  const auto offset = static_cast<std::size_t>(error.Span->Offset);
+  edit->setSelection(units(0, offset), units(offset, static_cast<std::size_t>(error.Span->Length)));
+}
+
+void TGuiHost::CellsLeftOut(const tessvane::TLeftOut& count) {
+  panel_.Draw3D()->Status()->Say(QString::fromStdString(tessvane::LeftOutText(count, options_)));
 }

@@ -1,5 +1,8 @@
 // Loads the window program from beside the executable and runs it.
 #pragma once
 
-// The program's exit status, or 1 with a message when the module cannot be loaded.
-int RunGuiModule(int argc, char** argv);
+#include "engine/error.h"
+
+// The program's exit status, or 1 with a message when the module cannot be
+// loaded. The windows speak Language.
+int RunGuiModule(int argc, char** argv, tessvane::TLanguage Language);

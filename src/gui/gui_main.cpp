@@ -1,13 +1,18 @@
 // The entry of the window program, called by the executable once it knows a
-// window is wanted.
+// window is wanted, and in which language.
+#include <cstdio>
+
 #include <QApplication>
 
 #include "gui/control_panel.h"
+#include "gui/gui_language.h"
 
-extern "C" int TessvaneGuiMain(int argc, char** argv) {
+extern "C" int TessvaneGuiMain(int argc, char** argv, tessvane::TLanguage language) {
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
-  TControl_Panel panel;
+  if (!InstallTranslation(language))
+    std::fprintf(stderr, "tessvane: the English texts of the windows are missing\n");
+  TControl_Panel panel(language);
   panel.show();
   return app.exec();
 }

@@ -29,6 +29,16 @@ std::string DerivedY2(const TPanelTexts& Texts, TDraw3D& Draw3D) {
   }
 }
 
+TRunOptions RunOptionsOf(const TRenderRequest& Request) {
+  TRunOptions options;
+  options.PauseMilliseconds = 0;
+  options.FarToNear = Request.FarToNear;
+  options.Holes = Request.Holes;
+  options.ZMin = Request.ZMin;
+  options.ZMax = Request.ZMax;
+  return options;
+}
+
 std::string ShellQuote(const std::string& Text) {
   std::string quoted = "'";
   for (const char c : Text) {
@@ -50,8 +60,9 @@ std::string RenderCommandLine(const TRenderRequest& Request) {
   // File names of plain characters stay bare; the inputs are always quoted.
   auto plain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("._/-", c); };
   for (const TRenderOption& o : kRenderOptions) {
-    const std::string& path = Request.*o.Value;
-    if (!path.empty()) add(o.Name, std::all_of(path.begin(), path.end(), plain) ? path : ShellQuote(path));
+    const std::string& value = Request.*o.Value;
+    if (value.empty()) continue;
+    add(o.Name, o.Path && std::all_of(value.begin(), value.end(), plain) ? value : ShellQuote(value));
   }
   for (const TRenderFlag& f : kRenderFlags)
     if (Request.*f.Value) add(f.Name, "");

@@ -61,6 +61,11 @@ TEST(CommandLine, UsageErrorsNameTheirCause) {
       {{"-platform=offscreen"}, "unknown option -platform=offscreen"},
       {{"-reverse=1"}, "unknown option -reverse=1"},
       {{"-qmljsdebugger", "port:1"}, "unknown option -qmljsdebugger"},
+      {{"--lang", "de"}, "--lang takes en or cs, not de"},
+      {{"--render", "a.png", "--lang=english"}, "--lang takes en or cs, not english"},
+      {{"--lang="}, "--lang takes en or cs, not an empty value"},
+      {{"--lang", "en", "--x1", "3"}, "--x1 needs --render OUT.png"},
+      {{"--lang"}, "--lang needs a value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Joined(c.args));
@@ -105,6 +110,65 @@ TEST(CommandLine, FlagsAndHelpNeedNoRender) {
   EXPECT_EQ(none.line.Error, "");
   EXPECT_EQ(none.line.Request.OutPath, "");
   EXPECT_EQ(none.toolkit, Args{"tessvane"});
+}
+
+// The language is the windows' as much as the renderer's.
+TEST(CommandLine, LanguageNeedsNoRender) {
+  const TParsed windows({"--lang", "en", "-platform", "offscreen"});
+  EXPECT_EQ(windows.line.Error, "");
+  EXPECT_EQ(windows.line.Request.Language, "en");
+  EXPECT_EQ(windows.line.Request.OutPath, "");
+  EXPECT_EQ(windows.toolkit, (Args{"tessvane", "-platform", "offscreen"}));
+  const TParsed render({"--render", "a.png", "--lang=cs"});
+  EXPECT_EQ(render.line.Error, "");
+  EXPECT_EQ(render.line.Request.Language, "cs");
+}
+
+TEST(CommandLine, LeaveOutAndFitOptions) {
+  const TParsed p({"--render", "a.png", "--holes", "--z-min", "-1", "--z-max=5 ", "--fit"});
+  ASSERT_EQ(p.line.Error, "");
+  const tessvane::TRenderRequest& r = p.line.Request;
+  EXPECT_TRUE(r.Holes);
+  EXPECT_TRUE(r.Fit);
+  EXPECT_EQ(r.ZMin, "-1");
+  EXPECT_EQ(r.ZMax, "5 ");
+  const tessvane::TRunOptions o = tessvane::RunOptionsOf(r);
+  EXPECT_TRUE(o.Holes);
+  EXPECT_EQ(o.ZMin, "-1");
+  EXPECT_EQ(o.ZMax, "5 ");
+  EXPECT_EQ(o.PauseMilliseconds, 0);
+  const struct {
+    Args args;
+    const char* error;
+  } errors[] = {
+      {{"--render", "a.png", "--holes=1"}, "--holes takes no value"},
+      {{"--render", "a.png", "--z-max"}, "--z-max needs a value"},
+      {{"--fit"}, "--fit needs --render OUT.png"},
+      {{"--z-min", "1"}, "--z-min needs --render OUT.png"},
+  };
+  for (const auto& e : errors) {
+    SCOPED_TRACE(Joined(e.args));
+    EXPECT_EQ(TParsed(e.args).line.Error, e.error);
+  }
+}
+
+// The copied line carries the options that change the picture: a height is
+// quoted as the inputs are, whatever it looks like; an empty one is no bound.
+TEST(RenderCommandLine, CarriesHolesAndTheHeightRange) {
+  tessvane::TRenderRequest r;
+  r.OutPath = "picture.png";
+  const std::string inputs =
+      " --x1 '-3.5' --x2 '3' --y1 '-4' --segm-x '30' --segm-y '30' --bound-x1 '-2' --bound-x2 '2'"
+      " --bound-y1 '-2' --bound-y2 '2' --alfa '20' --beta '30' --alfa-light '60' --beta-light '30' --d '7'"
+      " --function '-4*exp(-x^2-y^2)'";
+  EXPECT_EQ(tessvane::RenderCommandLine(r), "tessvane --render picture.png" + inputs);
+  r.Holes = true;
+  r.ZMin = "-1";
+  EXPECT_EQ(tessvane::RenderCommandLine(r), "tessvane --render picture.png --z-min '-1' --holes" + inputs);
+  r.Holes = false;
+  r.ZMin = "";
+  r.ZMax = "2 'x";
+  EXPECT_EQ(tessvane::RenderCommandLine(r), "tessvane --render picture.png --z-max '2 '\\''x'" + inputs);
 }
 
 TEST(CommandLine, ToolkitOptionsPassToTheWindowsInTheirOrder) {

@@ -21,7 +21,7 @@ class AxesBoxTest : public ::testing::Test {
     TRunOptions options;
     options.PauseMilliseconds = 0;
     ASSERT_EQ(RenderRun(texts, draw3d, state, host, options), TRunOutcome::Completed);
-    box = DrawnBox(state.Grid, DrawnCells(state, draw3d.StepX, draw3d.StepY));
+    box = DrawnBox(state.Grid, DrawnCells(state, draw3d.StepX, draw3d.StepY), state.LeftOut);
     ASSERT_TRUE(ProjectAxesBox(draw3d, box, axes));
   }
   TPoint3D Corner(int c) const {

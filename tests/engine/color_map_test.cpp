@@ -52,7 +52,7 @@ TEST(ColorMap, LightnessRisesEvenlyThroughout) {
 }
 
 TEST(HeightColors, TheRangeSpansTheMap) {
-  const THeightRange range{-4, 2};
+  const TColorRange range{-4, 2};
   EXPECT_EQ(HeightColor(-4, range), ColorMapEntry(0));
   EXPECT_EQ(HeightColor(2, range), ColorMapEntry(255));
   EXPECT_EQ(HeightColor(-1, range), MapColor(0.5));

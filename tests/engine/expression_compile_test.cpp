@@ -215,8 +215,10 @@ TEST_F(ExpressionCompileFailure, PointsAtTheOffendingTextAndKeepsTheOldProgram) 
       {"(x+)", bad, 3, 1},  // an operator before ")": the ")"
       {".5*x", bad, 0, 1},  // a misplaced point
       {"x*5.", bad, 3, 1},
-      {"x,5", bad, 1, 1},    //   a comma is a point
+      {"x,5", bad, 1, 1},  //   a comma is a point
+      {",5*x", bad, 0, 1},
       {"sin(x", bad, 3, 1},  // an unbalanced parenthesis: the "(" left open
+      {"x*(", bad, 2, 1},    //   at the end
       {"((x)", bad, 0, 1},
       {"(x+(y)", bad, 0, 1},
       {"x)", bad, 1, 1},  //   the ")" that closes nothing

@@ -342,6 +342,7 @@ TEST(ExpressionEval, DomainErrorsPointAtTheRefusingOperation) {
       {"fa(x)+fa(y)", 2, 2.5, TErrorCode::BadFactorial, {6, 2}},
       {"tan(pi/2)", 0, 0, TErrorCode::UndefinedTangent, {0, 3}},
       {"arcsin(x)*arccos(y)", 0.5, 2, TErrorCode::BadArccos, {10, 6}},
+      {"1-ARCSIN(y)", 0, -1.5, TErrorCode::BadArcsin, {2, 6}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

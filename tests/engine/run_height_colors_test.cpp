@@ -57,7 +57,7 @@ class HeightColorsRun : public ::testing::Test {
 
 TEST_F(HeightColorsRun, TheDrawnBoxHoldsTheCellsOfBothPasses) {
   ASSERT_EQ(Run(), TRunOutcome::Completed);
-  const TDrawnBox box = DrawnBox(state.Grid, DrawnCells(state, draw3d.StepX, draw3d.StepY));
+  const TDrawnBox box = DrawnBox(state.Grid, DrawnCells(state, draw3d.StepX, draw3d.StepY), state.LeftOut);
   ASSERT_FALSE(box.Empty);
   EXPECT_NEAR(box.Low.x, -2, 1e-12);
   EXPECT_NEAR(box.Low.y, -2, 1e-12);

@@ -1,5 +1,6 @@
 #include "engine/run.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,18 @@ struct TRecordingHost : TRunHost {
     ++firstPassEnds;
     if (draw3d) firstPassCentre = draw3d->GetImagePixel({269, 192});
   }
-  void ShowError(const TError& e) override { errors.push_back(MessageText(e.Code)); }
-  void ShowFloatError(const TError& e) override { floatErrors.push_back(MessageText(e.Code)); }
+  void ShowError(const TError& e) override {
+    errors.push_back(MessageText(e.Code));
+    shown.push_back(e);
+  }
+  void ShowFloatError(const TError& e) override {
+    floatErrors.push_back(MessageText(e.Code));
+    shown.push_back(e);
+  }
 
   const TDraw3D* draw3d = nullptr;
   std::vector<std::string> events, errors, floatErrors;
+  std::vector<TError> shown;  // every error of either kind, as the host got it
   std::vector<int> pauses;
   int repaints = 0, yields = 0, firstPassEnds = 0, keepAlives = 0;
   int stopAfterYields = 1 << 30, stopAfterKeepAlives = 1 << 30;
@@ -203,6 +211,47 @@ TEST_F(RenderRunTest, FloatingPointFaultsEndTheRunAfterClearing) {
   EXPECT_EQ(Run(), TRunOutcome::FloatError);
   EXPECT_EQ(host.floatErrors, std::vector<std::string>{"Invalid floating point operation"});
   EXPECT_TRUE(PictureIsUniform(kBackground));
+}
+
+// The host gets each error with its place: the typed text's span, the point f
+// failed or faulted at; a fault outside f and a refusal concern neither.
+TEST_F(RenderRunTest, ErrorsReachTheHostWithTheirPlace) {
+  const double step = 4.0 / 30;
+  const struct {
+    std::string TPanelTexts::*field;
+    const char* text;
+    TErrorCode code;
+    std::optional<TTextSpan> span;
+    bool point;
+  } cases[] = {
+      {&TPanelTexts::Rov, "x + y", TErrorCode::BadExpression, TTextSpan{1, 1}, false},
+      {&TPanelTexts::Rov, "sqrt(1-y)", TErrorCode::NegativeRoot, TTextSpan{0, 4}, true},
+      {&TPanelTexts::Rov, "exp(1000)+y", TErrorCode::FloatOverflow, std::nullopt, true},
+      {&TPanelTexts::Rov, "0*exp(1000*y)", TErrorCode::FloatOverflow, std::nullopt, true},
+      {&TPanelTexts::SegmX, "0", TErrorCode::FloatDivisionByZero, std::nullopt, false},
+      {&TPanelTexts::SegmX, "-3", TErrorCode::RunNeverEndsX, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    texts = TPanelTexts{};
+    texts.*c.field = c.text;
+    host = TRecordingHost{};
+    Run();
+    ASSERT_EQ(host.shown.size(), 1u);
+    const TError& e = host.shown[0];
+    EXPECT_EQ(e.Code, c.code);
+    EXPECT_EQ(e.Span, c.span);
+    ASSERT_EQ(e.Point.has_value(), c.point);
+    if (!c.point) continue;
+    // Where the first corner fails: sqrt as a row passes y = 1, exp(1000*y) as
+    // one passes y = 0.70979 (the overflow), exp(1000) at once.
+    EXPECT_GE(e.Point->X, -2.0);
+    EXPECT_LE(e.Point->X, -2.0 + step);
+    const double y = e.Point->Y;
+    if (c.code == TErrorCode::NegativeRoot) EXPECT_TRUE(y > 1 && y <= 1 + step) << y;
+    if (std::string(c.text).starts_with("0*")) EXPECT_TRUE(y > 0.70979 && y <= 0.70979 + step) << y;
+    if (std::string(c.text).starts_with("exp")) EXPECT_EQ(*e.Point, (TEvalPoint{-2, -2}));
+  }
 }
 
 TEST_F(RenderRunTest, EndlessOrOversizedLoopsAreRefusedBeforeDrawing) {

@@ -11,9 +11,11 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "engine/fit.h"
 #include "gui/control_panel.h"
 #include "panel_children.h"
 
@@ -129,13 +131,18 @@ class PictureMenuTest : public QObject {
   void CopiedLineRedrawsThePanelsPicture();
   void CopiedLineCarriesY2OfAResizedWindow();
   void FarToNearSwitchedDuringARunAppliesFromTheNextStart();
+  void LeftOutCellsAreCountedInTheStatusLineWithoutADialog();
+  void HeightRangeDialogSetsTheRangeAndCancelKeepsIt();
+  void CopiedLineCarriesHolesAndTheRange();
+  void FitWritesTheScaleEditsAndDrawsWhatTheCopiedLineDraws();
+  void FitThatFindsNoScaleSaysWhyInTheStatusLine();
 };
 
 void PictureMenuTest::PictureMenuOffersSaveCopyAndFarToNear() {
   TPanelUnderTest t;
   QStringList texts;
   QStringList names;
-  bool farCheckable = false, farChecked = true;
+  bool farCheckable = false, farChecked = true, leaveOutCheckable = false, leaveOutChecked = true;
   int polls = 0;
   std::function<void()> readMenu = [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -151,6 +158,10 @@ void PictureMenuTest::PictureMenuOffersSaveCopyAndFarToNear() {
         farCheckable = a->isCheckable();
         farChecked = a->isChecked();
       }
+      if (a->objectName() == "LeaveOutAction") {
+        leaveOutCheckable = a->isCheckable();
+        leaveOutChecked = a->isChecked();
+      }
     }
     menu->close();
   };
@@ -160,11 +171,18 @@ void PictureMenuTest::PictureMenuOffersSaveCopyAndFarToNear() {
   QApplication::sendEvent(image, &event);
 
   QCOMPARE(texts, QStringList({QString::fromUtf8("Save picture\u2026"), "Copy as command line",
-                               "Draw far cells first"}));
-  QCOMPARE(names, QStringList({"SavePictureAction", "CopyCommandLineAction", "FarToNearAction"}));
+                               "Draw far cells first", "Leave out undefined points",
+                               QString::fromUtf8("Height range\u2026"), "Fit picture"}));
+  QCOMPARE(names, QStringList({"SavePictureAction", "CopyCommandLineAction", "FarToNearAction",
+                               "LeaveOutAction", "HeightRangeAction", "FitAction"}));
   QVERIFY(farCheckable);
   QVERIFY(!farChecked);
   QVERIFY(!t.panel.Options().FarToNear);
+  QVERIFY(leaveOutCheckable);
+  QVERIFY(!leaveOutChecked);
+  QVERIFY(!t.panel.Options().Holes);
+  QCOMPARE(t.panel.Options().ZMin, std::string());
+  QCOMPARE(t.panel.Options().ZMax, std::string());
   QCOMPARE(t.Draw().SavePictureAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
 }
 
@@ -403,6 +421,140 @@ void PictureMenuTest::FarToNearSwitchedDuringARunAppliesFromTheNextStart() {
   QVERIFY(t.Picture() == gridOrder);
   t.Start();
   QVERIFY(t.Picture() != gridOrder);
+}
+
+// The count of cells left out reaches the user in a line over the bottom of
+// the picture: no dialog, no change of the window's size (from which the panel
+// derives Y2), and gone once a run has nothing to say.
+void PictureMenuTest::LeftOutCellsAreCountedInTheStatusLineWithoutADialog() {
+  TPanelUnderTest t;
+  TStatusLine* status = t.Draw().Status();
+  QVERIFY(status->isHidden());
+  t.Edit("EditRov")->setText("sqrt(1-x^2-y^2)");
+  for (const char* name : {"EditBoundX1", "EditBoundY1"}) t.Edit(name)->setText("-1");
+  for (const char* name : {"EditBoundX2", "EditBoundY2"}) t.Edit(name)->setText("1");
+  const QSize size = t.Draw().size();
+  t.Draw().LeaveOutAction->trigger();
+  QVERIFY(t.panel.Options().Holes);
+  TBoxWatch watch;
+  t.Start();
+  QCOMPARE(watch.boxes, 0);
+  QVERIFY(status->isVisible());
+  QVERIFY2(QRegularExpression("^[1-9][0-9]* of 930 cells left out where f is undefined$")
+               .match(status->text())
+               .hasMatch(),
+           qPrintable(status->text()));
+  QCOMPARE(t.Draw().size(), size);
+  QCOMPARE(status->geometry().bottom(), t.Draw().Image()->geometry().bottom());
+  QCOMPARE(status->width(), t.Draw().Image()->width());
+  QVERIFY(status->height() < 40);
+  // Clicks go through to the picture, whose menu is still there.
+  QVERIFY(status->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+  t.Edit("EditRov")->setText("x*y");
+  t.Start();
+  QVERIFY(status->isHidden());
+  QCOMPARE(watch.boxes, 0);
+}
+
+void PictureMenuTest::HeightRangeDialogSetsTheRangeAndCancelKeepsIt() {
+  TPanelUnderTest t;
+  const struct {
+    const char *zMin, *zMax;
+    bool ok;
+    const char *expectMin, *expectMax, *menuText;
+  } cases[] = {
+      {"-1", "5", true, "-1", "5", "Height range\u2026 (-1 to 5)"},
+      {"7", "8", false, "-1", "5", "Height range\u2026 (-1 to 5)"},
+      {"", " 2,5", true, "", " 2,5", "Height range\u2026 (up to 2,5)"},
+      {"0", "", true, "0", "", "Height range\u2026 (from 0)"},
+      {"", "", true, "", "", "Height range\u2026"},
+  };
+  for (const auto& c : cases) {
+    QString seenMin, seenMax;
+    QTimer::singleShot(10, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog != nullptr);
+      QCOMPARE(dialog->objectName(), QString("HeightRangeDialog"));
+      auto* zMin = dialog->findChild<QLineEdit*>("EditZMin");
+      auto* zMax = dialog->findChild<QLineEdit*>("EditZMax");
+      seenMin = zMin->text();
+      seenMax = zMax->text();
+      zMin->setText(c.zMin);
+      zMax->setText(c.zMax);
+      c.ok ? dialog->accept() : dialog->reject();
+    });
+    const std::string before[2] = {t.panel.Options().ZMin, t.panel.Options().ZMax};
+    t.Draw().HeightRangeAction->trigger();
+    // The dialog opens on the range in force.
+    QCOMPARE(seenMin.toStdString(), before[0]);
+    QCOMPARE(seenMax.toStdString(), before[1]);
+    QCOMPARE(t.panel.Options().ZMin, std::string(c.expectMin));
+    QCOMPARE(t.panel.Options().ZMax, std::string(c.expectMax));
+    QCOMPARE(t.Draw().HeightRangeAction->text(), QString::fromUtf8(c.menuText));
+  }
+}
+
+// The volcano: with Holes and a highest height the picture differs from the
+// plain one, and the copied line, run by a shell, draws what Start drew.
+void PictureMenuTest::CopiedLineCarriesHolesAndTheRange() {
+  TPanelUnderTest t;
+  t.Edit("EditRov")->setText("1/(x^2+y^2)");
+  t.panel.AskHeightRange = [](QWidget*, std::string& zMin, std::string& zMax) {
+    zMin = "";
+    zMax = "5";
+    return true;
+  };
+  t.Draw().HeightRangeAction->trigger();
+  t.Draw().LeaveOutAction->trigger();
+  t.Start();
+  const QString line = t.CopiedLine();
+  QVERIFY2(line.startsWith("tessvane --render picture.png --z-max '5' --holes --x1 "), qPrintable(line));
+  QVERIFY(!line.contains("--z-min"));
+  QVERIFY(RunInShell(line) == t.Picture());
+}
+
+// Fit picture writes the edges the engine's fit chooses for this window into
+// the Scale edits and draws with them; Start, the copied line and the fit all
+// draw the same picture.
+void PictureMenuTest::FitWritesTheScaleEditsAndDrawsWhatTheCopiedLineDraws() {
+  for (const QSize size : {QSize(500, 500), QSize(600, 300)}) {
+    TPanelUnderTest t;
+    t.Draw().resize(size);
+    t.Edit("EditRov")->setText("x^2-y^2");
+    t.Edit("EditAlfa")->setText("200");
+    t.Start();
+    const std::vector<uint8_t> unfitted = t.Picture();
+    const tessvane::TFit expected =
+        tessvane::FitPicture(t.panel.Texts(), t.panel.Options(), {size.width(), size.height(), 500, 500});
+    QCOMPARE(expected.Outcome, tessvane::TFitOutcome::Fitted);
+    t.Draw().FitAction->trigger();
+    QCOMPARE(t.panel.LastOutcome(), tessvane::TRunOutcome::Completed);
+    QCOMPARE(t.Edit("EditX1")->text().toStdString(), expected.X1);
+    QCOMPARE(t.Edit("EditX2")->text().toStdString(), expected.X2);
+    QCOMPARE(t.Edit("EditY1")->text().toStdString(), expected.Y1);
+    QCOMPARE(t.Edit("EditY2")->text().toStdString(), expected.Y2);
+    QCOMPARE(t.Draw().size(), size);
+    const std::vector<uint8_t> fitted = t.Picture();
+    QVERIFY(fitted != unfitted);
+    t.Start();
+    QVERIFY(t.Picture() == fitted);
+    QVERIFY(RunInShell(t.CopiedLine()) == fitted);
+  }
+}
+
+void PictureMenuTest::FitThatFindsNoScaleSaysWhyInTheStatusLine() {
+  TPanelUnderTest t;
+  t.Edit("EditD")->setText("1");
+  const QString x1 = t.Edit("EditX1")->text();
+  TBoxWatch watch;
+  t.Draw().FitAction->trigger();
+  QCOMPARE(watch.boxes, 0);
+  QVERIFY(t.Draw().Status()->isVisible());
+  QCOMPARE(t.Draw().Status()->text(),
+           QString::fromUtf8(tessvane::MessageText(tessvane::TErrorCode::FitBehindEye)));
+  QCOMPARE(t.Edit("EditX1")->text(), x1);
+  QVERIFY(t.Draw().Status()->geometry().bottom() == t.Draw().Image()->geometry().bottom());
 }
 
 QTEST_MAIN(PictureMenuTest)
