@@ -17,6 +17,7 @@
 #include "engine/fp_error.h"
 #include "gui/gui_host.h"
 #include "gui/height_range_dialog.h"
+#include "io/overlay_paint.h"
 #include "io/render_options.h"
 
 namespace {
@@ -184,6 +185,12 @@ void TControl_Panel::SetDraw3D() {
   connect(draw3d_.get(), &TDrawWindow::closeRequested, this, &TControl_Panel::DrawWindowClosed);
   connect(draw3d_.get(), &TDrawWindow::farToNearToggled, this, [this](bool on) { options_.FarToNear = on; });
   connect(draw3d_.get(), &TDrawWindow::leaveOutToggled, this, [this](bool on) { options_.Holes = on; });
+  connect(draw3d_.get(), &TDrawWindow::axesToggled, this, &TControl_Panel::SwitchAxes);
+  // As far-to-near drawing: the colours apply from the next Start.
+  connect(draw3d_.get(), &TDrawWindow::heightColorsToggled, this, [this](bool on) {
+    options_.Colors = on ? tessvane::TSurfaceColors::Height : tessvane::TSurfaceColors::Sides;
+  });
+  draw3d_->ProbeLanguage = language_;
   connect(draw3d_.get(), &TDrawWindow::heightRangeRequested, this, &TControl_Panel::ChooseHeightRange);
   connect(draw3d_.get(), &TDrawWindow::fitRequested, this, &TControl_Panel::FitPicture);
   connect(draw3d_.get(), &TDrawWindow::copyCommandLineRequested, this, &TControl_Panel::CopyCommandLine);
@@ -197,8 +204,24 @@ void TControl_Panel::CopyCommandLine() {
   request.Holes = options_.Holes;
   request.ZMin = options_.ZMin;
   request.ZMax = options_.ZMax;
+  request.Axes = axes_;
+  if (options_.Colors == tessvane::TSurfaceColors::Height) request.Colors = "height";
   const std::string line = tessvane::RenderCommandLine(request);
   QGuiApplication::clipboard()->setText(QString::fromStdString(line));
+}
+
+// The axes come and go over a finished picture at once; they need no new run.
+void TControl_Panel::SwitchAxes(bool on) {
+  axes_ = on;
+  if (completed_ && !running_) ShowLayers();
+}
+
+void TControl_Panel::ShowLayers() {
+  const tessvane::TOverlayLayers layers{axes_, drawnColors_ == tessvane::TSurfaceColors::Height};
+  if (layers.Any())
+    draw3d_->ShowLayers(tessvane::LayOutLayers(engine_, runState_, layers));
+  else
+    draw3d_->HideLayers();
 }
 
 void TControl_Panel::ChooseHeightRange() {
@@ -244,8 +267,17 @@ void TControl_Panel::Plocha() {
   const tessvane::TRunOptions options = options_;
   TGuiHost host(*this, texts.Rov, options);
   draw3d_->Status()->Say("");
+  completed_ = false;
+  draw3d_->HideLayers();
+  draw3d_->Probe.Clear();
   lastOutcome_ = tessvane::RenderRun(texts, engine_, runState_, host, options);
   running_ = false;
+  if (lastOutcome_ == tessvane::TRunOutcome::Completed && !ending_) {
+    completed_ = true;
+    drawnColors_ = options.Colors;
+    draw3d_->Probe.Prepare(engine_, runState_, texts.Rov, options.FarToNear);
+    ShowLayers();
+  }
   // However the run ended (a message, a refusal, after clearing), the window
   // shows the picture as it now stands, not the one it showed before.
   draw3d_->Image()->update();

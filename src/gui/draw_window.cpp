@@ -1,29 +1,56 @@
 #include "gui/draw_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 
+#include "io/overlay_paint.h"
 #include "io/png_file.h"
 
 TImageView::TImageView(const tessvane::TBitmap24& bitmap, QWidget* parent)
     : QWidget(parent), bitmap_(bitmap) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
 }
 
 void TImageView::SyncSize() { resize(bitmap_.Width(), bitmap_.Height()); }
 
+void TImageView::ShowLayered(tessvane::TBitmap24 layered) {
+  layered_ = std::move(layered);
+  layeredShown_ = true;
+  update();
+}
+
+void TImageView::HideLayered() {
+  if (!layeredShown_) return;
+  layeredShown_ = false;
+  layered_ = {};
+  update();
+}
+
 void TImageView::paintEvent(QPaintEvent*) {
-  if (bitmap_.Width() == 0 || bitmap_.Height() == 0) return;
+  const tessvane::TBitmap24& shown = Shown();
+  if (shown.Width() == 0 || shown.Height() == 0) return;
   // Wraps the engine's rows in place: bytes blue, green, red, as the engine keeps them.
-  const QImage picture(bitmap_.Bits(), bitmap_.Width(), bitmap_.Height(), bitmap_.Stride(),
-                       QImage::Format_BGR888);
+  const QImage picture(shown.Bits(), shown.Width(), shown.Height(), shown.Stride(), QImage::Format_BGR888);
   QPainter painter(this);
   painter.drawImage(0, 0, picture);
+}
+
+void TImageView::mouseMoveEvent(QMouseEvent* event) {
+  emit hovered(event->position().toPoint());
+  QWidget::mouseMoveEvent(event);
+}
+
+void TImageView::leaveEvent(QEvent* event) {
+  emit left();
+  QWidget::leaveEvent(event);
 }
 
 TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(parent), draw3d_(draw3d) {
@@ -54,7 +81,22 @@ TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(p
   status_ = new TStatusLine(this);
   AddMenu();
   PlaceStatus();
+  connect(image_, &TImageView::hovered, this, &TDrawWindow::ShowProbe);
+  connect(image_, &TImageView::left, this, [this] { status_->SayOver(""); });
 }
+
+// Nothing over the background, nor while a run draws (the probe is clear then).
+void TDrawWindow::ShowProbe(QPoint at) {
+  status_->SayOver(QString::fromStdString(tessvane::ProbeText(Probe.At(at.x(), at.y()), ProbeLanguage)));
+}
+
+void TDrawWindow::ShowLayers(const tessvane::TOverlay& overlay) {
+  tessvane::TBitmap24 layered = draw3d_.Image;
+  tessvane::PaintOverlay(overlay, layered, draw3d_.Magnification);
+  image_->ShowLayered(std::move(layered));
+}
+
+void TDrawWindow::HideLayers() { image_->HideLayered(); }
 
 namespace {
 
@@ -80,6 +122,15 @@ void TDrawWindow::AddMenu() {
   HeightRangeAction = NewAction("", "HeightRangeAction", this);
   ShowHeightRange("", "");
   connect(HeightRangeAction, &QAction::triggered, this, &TDrawWindow::heightRangeRequested);
+  AxesAction = NewAction(tr("Axes"), "AxesAction", this, true);
+  connect(AxesAction, &QAction::toggled, this, &TDrawWindow::axesToggled);
+  SideColorsAction = NewAction(tr("Side colours"), "SideColorsAction", this, true);
+  HeightColorsAction = NewAction(tr("Colours by height"), "HeightColorsAction", this, true);
+  auto* colors = new QActionGroup(this);
+  colors->addAction(SideColorsAction);
+  colors->addAction(HeightColorsAction);
+  SideColorsAction->setChecked(true);
+  connect(HeightColorsAction, &QAction::toggled, this, &TDrawWindow::heightColorsToggled);
   FitAction = NewAction(tr("Fit picture"), "FitAction", this);
   connect(FitAction, &QAction::triggered, this, &TDrawWindow::fitRequested);
   // Ctrl+S works anywhere in the window; the menu belongs to the picture.
@@ -90,7 +141,8 @@ void TDrawWindow::AddMenu() {
     return s;
   };
   image_->addActions({SavePictureAction, CopyCommandLineAction, separator(), FarToNearAction, LeaveOutAction,
-                      HeightRangeAction, separator(), FitAction});
+                      HeightRangeAction, separator(), AxesAction, SideColorsAction, HeightColorsAction,
+                      separator(), FitAction});
   image_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -116,7 +168,8 @@ void TDrawWindow::SavePicture() {
     if (QFileInfo::exists(path) && !ConfirmReplace(this, path)) return;
   }
   std::string reason;
-  if (tessvane::WritePng(draw3d_.Image, path.toStdString(), reason)) return;
+  // What the window shows, the layers with it.
+  if (tessvane::WritePng(image_->Shown(), path.toStdString(), reason)) return;
   QMessageBox box(QMessageBox::Critical, tr("Save picture"),
                   tr("Cannot save %1: %2").arg(path, QString::fromStdString(reason)), QMessageBox::Ok, this);
   box.setObjectName("SavePictureErrorBox");

@@ -1,9 +1,11 @@
 // The drawing window: shows the engine's Image unscaled at its top-left corner,
 // with a status line over its bottom edge. It is the main window: closing it
 // ends the program, also during a run. The picture's context menu saves it,
-// copies the panel's inputs as a command line, switches far-to-near drawing
-// and leaving out undefined points, asks for a height range and fits the
-// picture; all but saving are the panel's business.
+// copies the panel's inputs as a command line, switches far-to-near drawing,
+// leaving out undefined points, the axes and the colours, asks for a height
+// range and fits the picture; all but saving are the panel's business. Over a
+// finished run it shows the layers (the picture with them drawn, the engine's
+// Image untouched), and the values under the mouse in the status line.
 #pragma once
 
 #include <functional>
@@ -11,6 +13,8 @@
 #include <QWidget>
 
 #include "engine/draw3d.h"
+#include "engine/overlay.h"
+#include "engine/surface_probe.h"
 #include "gui/status_line.h"
 
 class TImageView : public QWidget {
@@ -19,12 +23,25 @@ class TImageView : public QWidget {
   TImageView(const tessvane::TBitmap24& bitmap, QWidget* parent);
   // Follows the bitmap's size, as the image control does after SetImage.
   void SyncSize();
+  // Shows Layered, the bitmap with the layers drawn over it, instead of the bitmap.
+  void ShowLayered(tessvane::TBitmap24 layered);
+  void HideLayered();
+  // What is shown: the layered picture or the bitmap.
+  const tessvane::TBitmap24& Shown() const { return layeredShown_ ? layered_ : bitmap_; }
+
+ signals:
+  void hovered(QPoint at);  // the mouse moved to At, in the picture's pixels
+  void left();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   const tessvane::TBitmap24& bitmap_;
+  tessvane::TBitmap24 layered_;
+  bool layeredShown_ = false;
 };
 
 class QAction;
@@ -50,14 +67,25 @@ class TDrawWindow : public QWidget {
   // asking first when that file exists).
   void SavePicture();
 
+  // The layers over the finished picture, drawn with cairo; nothing drawn
+  // when Overlay is empty. Hidden while a run draws.
+  void ShowLayers(const tessvane::TOverlay& overlay);
+  void HideLayers();
+  // What lies under the mouse: prepared by the panel after a completed run,
+  // cleared when the next one starts; its messages in ProbeLanguage.
+  tessvane::TSurfaceProbe Probe;
+  tessvane::TLanguage ProbeLanguage = tessvane::TLanguage::Default;
+
   QAction *SavePictureAction, *CopyCommandLineAction, *FarToNearAction, *LeaveOutAction, *HeightRangeAction,
-      *FitAction;
+      *AxesAction, *SideColorsAction, *HeightColorsAction, *FitAction;
 
  signals:
   void closeRequested();
   void copyCommandLineRequested();
   void farToNearToggled(bool on);
   void leaveOutToggled(bool on);
+  void axesToggled(bool on);
+  void heightColorsToggled(bool on);  // else the side colours
   void heightRangeRequested();
   void fitRequested();
 
@@ -74,4 +102,5 @@ class TDrawWindow : public QWidget {
 
   void AddMenu();
   void PlaceStatus();
+  void ShowProbe(QPoint at);
 };

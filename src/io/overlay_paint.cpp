@@ -104,10 +104,10 @@ void DrawOverlay(cairo_t* cr, const TOverlay& Overlay) {
   cairo_restore(cr);
 }
 
-void PaintOverlay(const TOverlay& Overlay, TBitmap24& Picture) {
+void PaintOverlay(const TOverlay& Overlay, TBitmap24& Picture, double Scale) {
   if (Overlay.Empty()) return;
   const int32_t w = Picture.Width(), h = Picture.Height();
-  const double scale = static_cast<double>(w) / kPictureSide;
+  const double scale = Scale > 0 ? Scale : static_cast<double>(w) / kPictureSide;
   for (int32_t top = 0; top < h; top += kBandRows) {
     const int32_t rows = std::min(kBandRows, h - top);
     const TSurface band(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, rows), &cairo_surface_destroy);

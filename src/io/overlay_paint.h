@@ -18,7 +18,8 @@ TOverlay LayOutLayers(const TDraw3D& Draw3D, const TRunState& State, TOverlayLay
 // Draws onto a cairo context in the coordinates of the 500 x 500 picture.
 void DrawOverlay(cairo_t* Cairo, const TOverlay& Overlay);
 
-// Draws onto Picture, a picture of Scale * 500 pixels a side, scaled to fit.
-void PaintOverlay(const TOverlay& Overlay, TBitmap24& Picture);
+// Draws onto Picture, a picture of Scale * 500 pixels a side, scaled to fit;
+// with Scale given, a picture of any size, such as the window's.
+void PaintOverlay(const TOverlay& Overlay, TBitmap24& Picture, double Scale = 0);
 
 }  // namespace tessvane

@@ -124,6 +124,18 @@ Do you want to replace it?</translation>
         <source>Height range…</source>
         <translation>Height range…</translation>
     </message>
+    <message>
+        <source>Axes</source>
+        <translation>Axes</translation>
+    </message>
+    <message>
+        <source>Side colours</source>
+        <translation>Side colours</translation>
+    </message>
+    <message>
+        <source>Colours by height</source>
+        <translation>Colours by height</translation>
+    </message>
 </context>
 <context>
     <name>TGuiHost</name>
