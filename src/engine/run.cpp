@@ -317,20 +317,24 @@ void TRun::DrawShadedCell(int32_t i, int32_t j) {
   // Each corner takes the normal of the cell that begins there, on this cell's
   // base colour; where that cell was left out it has no normal, and the corner
   // takes this cell's own shade.
-  TColorRGB c[4];
   if (HeightColors()) [[unlikely]] {
     // Each corner's own height gives its base colour, lit as below.
     const double z[4] = {cell.Corner1.z, cell.Corner2.z, cell.Corner3.z, cell.Corner4.z};
+    TColorRGB c[4];
     for (int k = 0; k < 4; ++k) {
       const std::size_t lit = kFilter && SampledLeftOut(at[k]) ? at[0] : at[k];
       c[k] = Shade(HeightColor(z[k], heights_), front, s_.Grid.At(lit).Normal, d_.Light);
     }
-  } else {
-    c[0] = CornerShade(at[0], front);
-    for (int k = 1; k < 4; ++k) c[k] = kFilter && SampledLeftOut(at[k]) ? c[0] : CornerShade(at[k], front);
+    d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c[0], c[1], c[2]);
+    d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c[2], c[3], c[0]);
+    return;
   }
-  d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c[0], c[1], c[2]);
-  d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c[2], c[3], c[0]);
+  const TColorRGB c1 = CornerShade(at[0], front);
+  const TColorRGB c2 = kFilter && SampledLeftOut(at[1]) ? c1 : CornerShade(at[1], front);
+  const TColorRGB c3 = kFilter && SampledLeftOut(at[2]) ? c1 : CornerShade(at[2], front);
+  const TColorRGB c4 = kFilter && SampledLeftOut(at[3]) ? c1 : CornerShade(at[3], front);
+  d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c1, c2, c3);
+  d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c3, c4, c1);
 }
 
 // Shade is a function of the normal, the side and the light alone, so a
