@@ -99,6 +99,23 @@ TEST_F(HeightColorsRun, TheFlatPassTakesItsColoursFromTheMapToo) {
   EXPECT_EQ(recorded.all.front().Color[0], Lit(MapColor(step / 8)));
 }
 
+// With a height range, cells left out play no part: the box and the map span
+// the heights of the cells drawn, -4 + 23 steps to -4 + 37 steps (a cell is
+// drawn where all four corners lie in -1 .. 1), not those of f over the limits.
+TEST_F(HeightColorsRun, CellsLeftOutPlayNoPartInTheRange) {
+  options.Colors = TSurfaceColors::Height;
+  options.ZMin = "-1";
+  options.ZMax = "1";
+  draw3d.Observer = &recorded;
+  ASSERT_EQ(Run(), TRunOutcome::Completed);
+  const TDrawnBox box = DrawnBox(state.Grid, DrawnCells(state, draw3d.StepX, draw3d.StepY), state.LeftOut);
+  EXPECT_NEAR(box.Low.z, -4 + 23 * step, 1e-12);
+  EXPECT_NEAR(box.High.z, -4 + 37 * step, 1e-12);
+  const TGridCell& drawn = state.Grid.Cell(0, 23);
+  const TPoint3D lowest{-2, -2 + 23 * step, drawn.Corner1.z};
+  EXPECT_EQ(VertexColor(lowest, true), Shade(ColorMapEntry(0), drawn.Facing > 0, drawn.Normal, draw3d.Light));
+}
+
 TEST_F(HeightColorsRun, SideColoursAreTheDefault) {
   draw3d.Observer = &recorded;
   ASSERT_EQ(Run(), TRunOutcome::Completed);
