@@ -7,6 +7,7 @@
 #include "cli/picture_outputs.h"
 #include "engine/fit.h"
 #include "engine/fp_error.h"
+#include "engine/overlay_layout.h"
 #include "engine/run.h"
 #include "io/error_place.h"
 #include "io/picture_scale.h"
@@ -90,7 +91,9 @@ class TCliHost : public TRunHost {
 // Fit refuses (its message on stderr). Where the run itself would fail, the
 // scale stays and the run says why.
 bool FitScale(TPanelTexts& texts, const TRunOptions& options) {
-  const TFit fit = FitPicture(texts, options, TFitSize{});
+  TFitSize size;
+  size.RightReserve = FitReserve(options.Colors, size.ImageWidth);
+  const TFit fit = FitPicture(texts, options, size);
   if (fit.Outcome == TFitOutcome::Refused) {
     std::fprintf(stderr, "%s\n", MessageText(fit.Refusal));
     return false;

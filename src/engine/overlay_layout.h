@@ -13,6 +13,13 @@ namespace tessvane {
 
 inline constexpr double kLabelSize = 11;  // pixels of the 500 x 500 picture
 inline constexpr double kNameSize = 14;
+// What Fit keeps free at the right edge for the colour bar, its values and its
+// name: an allowance, for the labels' widths are known only once measured.
+inline constexpr int32_t kColorBarReserve = 70;
+// Fit's RightReserve for a picture ImageWidth pixels wide drawn in Colors.
+inline int32_t FitReserve(TSurfaceColors Colors, int32_t ImageWidth) {
+  return Colors == TSurfaceColors::Height ? kColorBarReserve * ImageWidth / 500 : 0;
+}
 
 // Nothing when the run drew no cell; the axes not where a corner of the box
 // would lie behind the eye.

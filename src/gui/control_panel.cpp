@@ -15,6 +15,7 @@
 
 #include "engine/fit.h"
 #include "engine/fp_error.h"
+#include "engine/overlay_layout.h"
 #include "gui/gui_host.h"
 #include "gui/height_range_dialog.h"
 #include "io/overlay_paint.h"
@@ -233,7 +234,8 @@ void TControl_Panel::FitPicture() {
   if (running_) return;
   const tessvane::TFit fit = tessvane::FitPicture(
       Texts(), options_,
-      {draw3d_->width(), draw3d_->height(), engine_.Image.Width(), engine_.Image.Height()});
+      {draw3d_->width(), draw3d_->height(), engine_.Image.Width(), engine_.Image.Height(),
+       tessvane::FitReserve(options_.Colors, engine_.Image.Width())});
   if (fit.Outcome == tessvane::TFitOutcome::Refused) {
     draw3d_->Status()->Say(QString::fromUtf8(tessvane::MessageText(fit.Refusal)));
     return;
