@@ -4,12 +4,13 @@
 #include <new>
 #include <string>
 
-#include "cli/picture_outputs.h"
 #include "engine/fit.h"
 #include "engine/fp_error.h"
 #include "engine/overlay_layout.h"
 #include "engine/run.h"
 #include "io/error_place.h"
+#include "io/picture_export.h"
+#include "io/picture_outputs.h"
 #include "io/picture_scale.h"
 #include "io/png_file.h"
 #include "io/run_report.h"
@@ -124,8 +125,7 @@ int RunRenderCli(const TRenderRequest& Request, TLanguage Language) {
   try {
     PrepareDrawing(draw3d, scale);
   } catch (const std::bad_alloc&) {
-    const std::string side = std::to_string(kPictureSide * scale.Magnification());
-    return FileError("not enough memory to draw " + side + " x " + side + " pixels");
+    return FileError(NoMemoryText(scale));
   }
   if (!Request.Y2Given) texts.Y2 = DerivedY2(texts, draw3d);
   if (Request.Fit && !FitScale(texts, options)) return 1;

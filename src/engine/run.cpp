@@ -55,13 +55,17 @@ class TRun {
   }
   static constexpr int kCellsBetweenKeepAlive = 16;
   // A fault inside f keeps the point it was met at, for the error box.
-  double Evaluate() {
+  template <typename TEvaluation>
+  auto KeepingFaultPoint(TEvaluation evaluate) {
     try {
-      return d_.EvaluatePostfix(program_, error_);
+      return evaluate();
     } catch (const FloatingPointError&) {
       faultPoint_ = TEvalPoint{d_.VarX, d_.VarY};
       throw;
     }
+  }
+  double Evaluate() {
+    return KeepingFaultPoint([&] { return d_.EvaluatePostfix(program_, error_); });
   }
   void EndFirstPass() {
     if (!firstPassEnded_) host_.FirstPassEnded();
@@ -126,7 +130,7 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
   if (refusal == TErrorCode::None) refusal = RefuseCostlyRun(plan, EvaluationCost(program_));
   if (refusal != TErrorCode::None) {
     EndFirstPass();
-    host_.ShowError({refusal});
+    host_.ShowError(TError{refusal, std::nullopt, std::nullopt});
     return TRunOutcome::Refused;
   }
   s_.Grid.Resize(plan.SampleColumns, plan.SampleRows);
@@ -166,7 +170,8 @@ TPointState TRun::LiftCell(const TCellCorners& at, TGridCell& cell) {
     d_.VarY = at.Y[k];
     if constexpr (kFilter) {
       double z;
-      const TPointState s = rule_.Height(program_, error_, d_, kStopAtError, z);
+      const TPointState s =
+          KeepingFaultPoint([&] { return rule_.Height(program_, error_, d_, kStopAtError, z); });
       corner = {at.X[k], at.Y[k], z};
       if (s != TPointState::Drawn) state = s;
       return s != TPointState::Failed;

@@ -19,6 +19,7 @@
 #include "gui/gui_host.h"
 #include "gui/height_range_dialog.h"
 #include "io/overlay_paint.h"
+#include "io/picture_export.h"
 #include "io/render_options.h"
 
 namespace {
@@ -195,6 +196,15 @@ void TControl_Panel::SetDraw3D() {
   connect(draw3d_.get(), &TDrawWindow::heightRangeRequested, this, &TControl_Panel::ChooseHeightRange);
   connect(draw3d_.get(), &TDrawWindow::fitRequested, this, &TControl_Panel::FitPicture);
   connect(draw3d_.get(), &TDrawWindow::copyCommandLineRequested, this, &TControl_Panel::CopyCommandLine);
+  // The file holds what the copied command line draws: the inputs as they stand.
+  draw3d_->ExportPicture = [this](const tessvane::TPictureOutput& output,
+                                  const tessvane::TPictureScale& scale, std::string& why) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const tessvane::TOverlayLayers layers{axes_, options_.Colors == tessvane::TSurfaceColors::Height};
+    const bool written = tessvane::ExportPicture(Texts(), options_, layers, output, scale, language_, why);
+    QApplication::restoreOverrideCursor();
+    return written;
+  };
 }
 
 void TControl_Panel::CopyCommandLine() {
@@ -234,8 +244,8 @@ void TControl_Panel::FitPicture() {
   if (running_) return;
   const tessvane::TFit fit = tessvane::FitPicture(
       Texts(), options_,
-      {draw3d_->width(), draw3d_->height(), engine_.Image.Width(), engine_.Image.Height(),
-       tessvane::FitReserve(options_.Colors, engine_.Image.Width())});
+      {draw3d_->width(), draw3d_->height(), draw3d_->Image()->width(), draw3d_->Image()->height(),
+       tessvane::FitReserve(options_.Colors, draw3d_->Image()->width())});
   if (fit.Outcome == tessvane::TFitOutcome::Refused) {
     draw3d_->Status()->Say(QString::fromUtf8(tessvane::MessageText(fit.Refusal)));
     return;
@@ -269,8 +279,8 @@ void TControl_Panel::Plocha() {
   const tessvane::TRunOptions options = options_;
   TGuiHost host(*this, texts.Rov, options);
   draw3d_->Status()->Say("");
+  draw3d_->PrepareRun();
   completed_ = false;
-  draw3d_->HideLayers();
   draw3d_->Probe.Clear();
   lastOutcome_ = tessvane::RenderRun(texts, engine_, runState_, host, options);
   running_ = false;

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
@@ -19,7 +18,10 @@ TImageView::TImageView(const tessvane::TBitmap24& bitmap, QWidget* parent)
   setMouseTracking(true);
 }
 
-void TImageView::SyncSize() { resize(bitmap_.Width(), bitmap_.Height()); }
+void TImageView::SyncSize(int scale) {
+  scale_ = scale;
+  resize(bitmap_.Width() / scale, bitmap_.Height() / scale);
+}
 
 void TImageView::ShowLayered(tessvane::TBitmap24 layered) {
   layered_ = std::move(layered);
@@ -38,13 +40,16 @@ void TImageView::paintEvent(QPaintEvent*) {
   const tessvane::TBitmap24& shown = Shown();
   if (shown.Width() == 0 || shown.Height() == 0) return;
   // Wraps the engine's rows in place: bytes blue, green, red, as the engine keeps them.
-  const QImage picture(shown.Bits(), shown.Width(), shown.Height(), shown.Stride(), QImage::Format_BGR888);
+  QImage picture(shown.Bits(), shown.Width(), shown.Height(), shown.Stride(), QImage::Format_BGR888);
+  picture.setDevicePixelRatio(scale_);
   QPainter painter(this);
+  // A screen between two scales shows the larger picture reduced, not sampled.
+  if (scale_ != devicePixelRatioF()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(0, 0, picture);
 }
 
 void TImageView::mouseMoveEvent(QMouseEvent* event) {
-  emit hovered(event->position().toPoint());
+  emit hovered((event->position() * scale_).toPoint());
   QWidget::mouseMoveEvent(event);
 }
 
@@ -67,9 +72,7 @@ TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(p
   memoryImage_->setObjectName("MemoryImage");
   memoryImage_->hide();
 
-  ChooseSaveFile = [](QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, tr("Save picture"), "picture.png", tr("PNG image (*.png)"));
-  };
+  ChooseSaveFile = AskSaveChoice;
   ConfirmReplace = [](QWidget* parent, const QString& path) {
     QMessageBox box(QMessageBox::Question, tr("Save picture"),
                     tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
@@ -132,6 +135,7 @@ void TDrawWindow::AddMenu() {
   SideColorsAction->setChecked(true);
   connect(HeightColorsAction, &QAction::toggled, this, &TDrawWindow::heightColorsToggled);
   FitAction = NewAction(tr("Fit picture"), "FitAction", this);
+  SharpAction = NewAction(tr("Sharp on high-density screens"), "SharpAction", this, true);
   connect(FitAction, &QAction::triggered, this, &TDrawWindow::fitRequested);
   // Ctrl+S works anywhere in the window; the menu belongs to the picture.
   addAction(SavePictureAction);
@@ -141,8 +145,8 @@ void TDrawWindow::AddMenu() {
     return s;
   };
   image_->addActions({SavePictureAction, CopyCommandLineAction, separator(), FarToNearAction, LeaveOutAction,
-                      HeightRangeAction, separator(), AxesAction, SideColorsAction, HeightColorsAction,
-                      separator(), FitAction});
+                      HeightRangeAction, SharpAction, separator(), AxesAction, SideColorsAction,
+                      HeightColorsAction, separator(), FitAction});
   image_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -159,17 +163,23 @@ void TDrawWindow::ShowHeightRange(const QString& zMin, const QString& zMax) {
 }
 
 void TDrawWindow::SavePicture() {
-  QString path = ChooseSaveFile(this);
+  const TSaveChoice choice = ChooseSaveFile(this);
+  QString path = choice.Path;
   if (path.isEmpty()) return;
   // The dialog confirmed the name as typed; with its suffix added it names
   // another file, which nobody has yet agreed to replace.
   if (QFileInfo(path).suffix().isEmpty()) {
-    path += ".png";
+    path += "." + choice.Suffix;
     if (QFileInfo::exists(path) && !ConfirmReplace(this, path)) return;
   }
+  const tessvane::TPictureOutput output{tessvane::FormatOfPath(path.toStdString()), path.toStdString()};
+  const bool asShown = output.Format == tessvane::TPictureFormat::Png && !choice.Scale.Antialias &&
+                       choice.Scale.Scale == draw3d_.Magnification;
   std::string reason;
-  // What the window shows, the layers with it.
-  if (tessvane::WritePng(image_->Shown(), path.toStdString(), reason)) return;
+  // A PNG as shown holds the layers as the window shows them.
+  if (asShown ? tessvane::WritePng(image_->Shown(), output.Path, reason)
+              : ExportPicture && ExportPicture(output, choice.Scale, reason))
+    return;
   QMessageBox box(QMessageBox::Critical, tr("Save picture"),
                   tr("Cannot save %1: %2").arg(path, QString::fromStdString(reason)), QMessageBox::Ok, this);
   box.setObjectName("SavePictureErrorBox");
@@ -178,8 +188,8 @@ void TDrawWindow::SavePicture() {
 
 void TDrawWindow::SetImage(int width, int height) {
   panel_->resize(width, height);
-  draw3d_.SetImage(width, height);
-  image_->SyncSize();
+  draw3d_.SetImage(width * draw3d_.Magnification, height * draw3d_.Magnification);
+  image_->SyncSize(draw3d_.Magnification);
   image_->setVisible(draw3d_.ImageVisible);
   PlaceStatus();
 }
@@ -193,9 +203,25 @@ void TDrawWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void TDrawWindow::SetMemoryImage(int width, int height) {
-  draw3d_.SetMemoryImage(width, height);
-  memoryImage_->SyncSize();
+  draw3d_.SetMemoryImage(width * draw3d_.Magnification, height * draw3d_.Magnification);
+  memoryImage_->SyncSize(draw3d_.Magnification);
   memoryImage_->setVisible(draw3d_.MemoryImageVisible);
+}
+
+void TDrawWindow::PrepareRun() {
+  HideLayers();
+  SetMagnification(SharpAction->isChecked() ? tessvane::ScaleForDensity(devicePixelRatioF()) : 1);
+}
+
+void TDrawWindow::SetMagnification(int32_t magnification) {
+  if (magnification == draw3d_.Magnification) return;
+  const int width = draw3d_.Image.Width() / draw3d_.Magnification;
+  const int height = draw3d_.Image.Height() / draw3d_.Magnification;
+  const int memoryWidth = draw3d_.MemoryImage.Width() / draw3d_.Magnification;
+  const int memoryHeight = draw3d_.MemoryImage.Height() / draw3d_.Magnification;
+  draw3d_.Magnification = magnification;
+  SetImage(width, height);
+  SetMemoryImage(memoryWidth, memoryHeight);
 }
 
 void TDrawWindow::closeEvent(QCloseEvent* event) {

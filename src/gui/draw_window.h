@@ -9,20 +9,24 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QWidget>
 
 #include "engine/draw3d.h"
 #include "engine/overlay.h"
 #include "engine/surface_probe.h"
+#include "gui/save_dialog.h"
 #include "gui/status_line.h"
+#include "io/picture_outputs.h"
 
 class TImageView : public QWidget {
   Q_OBJECT
  public:
   TImageView(const tessvane::TBitmap24& bitmap, QWidget* parent);
-  // Follows the bitmap's size, as the image control does after SetImage.
-  void SyncSize();
+  // Follows the bitmap's size, as the image control does after SetImage; a
+  // bitmap drawn at Scale fills 1/Scale of its size, in the screen's pixels.
+  void SyncSize(int scale = 1);
   // Shows Layered, the bitmap with the layers drawn over it, instead of the bitmap.
   void ShowLayered(tessvane::TBitmap24 layered);
   void HideLayered();
@@ -30,7 +34,7 @@ class TImageView : public QWidget {
   const tessvane::TBitmap24& Shown() const { return layeredShown_ ? layered_ : bitmap_; }
 
  signals:
-  void hovered(QPoint at);  // the mouse moved to At, in the picture's pixels
+  void hovered(QPoint at);  // the mouse moved to At, in the bitmap's pixels
   void left();
 
  protected:
@@ -42,6 +46,7 @@ class TImageView : public QWidget {
   const tessvane::TBitmap24& bitmap_;
   tessvane::TBitmap24 layered_;
   bool layeredShown_ = false;
+  int scale_ = 1;
 };
 
 class QAction;
@@ -59,12 +64,22 @@ class TDrawWindow : public QWidget {
   void ShowHeightRange(const QString& zMin, const QString& zMax);
   tessvane::TDraw3D& Draw3D() const { return draw3d_; }
 
-  // Asks for the file to save the picture to; an empty answer cancels. Tests replace it.
-  std::function<QString(QWidget* parent)> ChooseSaveFile;
+  // Asks for the file to save the picture to, its type and size; an empty path
+  // cancels. Tests replace it.
+  std::function<TSaveChoice(QWidget* parent)> ChooseSaveFile;
   // Asks whether the existing file Path may be replaced. Tests replace it.
   std::function<bool(QWidget* parent, const QString& path)> ConfirmReplace;
-  // Writes Image as PNG to the chosen file (".png" added to a name without suffix,
-  // asking first when that file exists).
+  // Draws the picture again into a file of another type or size; false and Why
+  // when it cannot. The panel's business: it holds the inputs.
+  std::function<bool(const tessvane::TPictureOutput& output, const tessvane::TPictureScale& scale,
+                     std::string& why)>
+      ExportPicture;
+  // Before each run: the picture drawn at the screen's density while
+  // SharpAction is checked, else at its own size, as always; no layers.
+  void PrepareRun();
+  // Writes the chosen file (the type's suffix added to a name without one, asking
+  // first when that file exists): Image as it is for a 500 x 500 PNG, else
+  // through ExportPicture.
   void SavePicture();
 
   // The layers over the finished picture, drawn with cairo; nothing drawn
@@ -77,7 +92,7 @@ class TDrawWindow : public QWidget {
   tessvane::TLanguage ProbeLanguage = tessvane::TLanguage::Default;
 
   QAction *SavePictureAction, *CopyCommandLineAction, *FarToNearAction, *LeaveOutAction, *HeightRangeAction,
-      *AxesAction, *SideColorsAction, *HeightColorsAction, *FitAction;
+      *SharpAction, *AxesAction, *SideColorsAction, *HeightColorsAction, *FitAction;
 
  signals:
   void closeRequested();
@@ -101,6 +116,7 @@ class TDrawWindow : public QWidget {
   TStatusLine* status_;
 
   void AddMenu();
+  void SetMagnification(int32_t magnification);
   void PlaceStatus();
   void ShowProbe(QPoint at);
 };

@@ -46,6 +46,11 @@ bool ParseScale(const std::string& Text, int32_t& Scale, std::string& Reason) {
   return true;
 }
 
+int32_t ScaleForDensity(double DevicePixelRatio) {
+  if (!(DevicePixelRatio > 1)) return 1;
+  return DevicePixelRatio >= kMaxScale ? kMaxScale : static_cast<int32_t>(std::ceil(DevicePixelRatio));
+}
+
 void PrepareDrawing(TDraw3D& Draw3D, const TPictureScale& Scale) {
   const int32_t side = kPictureSide * Scale.Magnification();
   Draw3D.SetImage(side, side);

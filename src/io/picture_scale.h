@@ -22,6 +22,10 @@ struct TPictureScale {
   int32_t Magnification() const { return Scale * (Antialias ? kAntialiasFactor : 1); }
 };
 
+// The scale that gives a screen of this device pixel ratio a pixel of the
+// picture per pixel of its own, or the next larger: 1 for 1 or less.
+int32_t ScaleForDensity(double DevicePixelRatio);
+
 // A whole number from 1 to kMaxScale, digits only; false (and Reason) otherwise.
 bool ParseScale(const std::string& Text, int32_t& Scale, std::string& Reason);
 

@@ -54,6 +54,7 @@ class RenderRunTest : public ::testing::Test {
     host.draw3d = &draw3d;
   }
   TRunOutcome Run() { return RenderRun(texts, draw3d, state, host); }
+  void ExpectErrorsWithTheirPlace(const TRunOptions& options);
   bool PictureIsUniform(TColorRGB c) const {
     for (int y = 0; y < 500; ++y)
       for (int x = 0; x < 500; ++x)
@@ -214,8 +215,16 @@ TEST_F(RenderRunTest, FloatingPointFaultsEndTheRunAfterClearing) {
 }
 
 // The host gets each error with its place: the typed text's span, the point f
-// failed or faulted at; a fault outside f and a refusal concern neither.
+// failed or faulted at; a fault outside f and a refusal concern neither. A
+// height range that leaves nothing out changes none of it.
 TEST_F(RenderRunTest, ErrorsReachTheHostWithTheirPlace) {
+  TRunOptions wideRange;
+  wideRange.ZMin = "-1e300";
+  for (const TRunOptions& options : {TRunOptions{}, wideRange}) ExpectErrorsWithTheirPlace(options);
+}
+
+void RenderRunTest::ExpectErrorsWithTheirPlace(const TRunOptions& options) {
+  SCOPED_TRACE(options.ZMin.empty() ? "no height range" : "height range");
   const double step = 4.0 / 30;
   const struct {
     std::string TPanelTexts::*field;
@@ -236,7 +245,7 @@ TEST_F(RenderRunTest, ErrorsReachTheHostWithTheirPlace) {
     texts = TPanelTexts{};
     texts.*c.field = c.text;
     host = TRecordingHost{};
-    Run();
+    RenderRun(texts, draw3d, state, host, options);
     ASSERT_EQ(host.shown.size(), 1u);
     const TError& e = host.shown[0];
     EXPECT_EQ(e.Code, c.code);

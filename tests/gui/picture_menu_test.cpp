@@ -174,11 +174,11 @@ void PictureMenuTest::PictureMenuOffersSaveCopyAndFarToNear() {
 
   QCOMPARE(texts, QStringList({QString::fromUtf8("Save picture\u2026"), "Copy as command line",
                                "Draw far cells first", "Leave out undefined points",
-                               QString::fromUtf8("Height range\u2026"), "Axes", "Side colours",
-                               "Colours by height", "Fit picture"}));
+                               QString::fromUtf8("Height range\u2026"), "Sharp on high-density screens",
+                               "Axes", "Side colours", "Colours by height", "Fit picture"}));
   QCOMPARE(names, QStringList({"SavePictureAction", "CopyCommandLineAction", "FarToNearAction",
-                               "LeaveOutAction", "HeightRangeAction", "AxesAction", "SideColorsAction",
-                               "HeightColorsAction", "FitAction"}));
+                               "LeaveOutAction", "HeightRangeAction", "SharpAction", "AxesAction",
+                               "SideColorsAction", "HeightColorsAction", "FitAction"}));
   QVERIFY(farCheckable);
   QVERIFY(!farChecked);
   QVERIFY(!t.panel.Options().FarToNear);

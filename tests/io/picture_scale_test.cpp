@@ -1,5 +1,7 @@
 #include "io/picture_scale.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "picture_test_support.h"
@@ -81,6 +83,20 @@ TEST(ParseScale, TakesAWholeNumberFromOneToEight) {
       EXPECT_EQ(scale, 5);
       EXPECT_EQ(reason, std::string("--scale takes a whole number from 1 to 8, not \"") + c.text + "\"");
     }
+  }
+}
+
+// A pixel of the picture for each of the screen's, or finer where the ratio is
+// fractional; never beyond the largest scale, and 1 for what is no ratio.
+TEST(ScaleForDensity, RoundsTheRatioUpWithinTheScales) {
+  const struct {
+    double ratio;
+    int32_t scale;
+  } cases[] = {{1, 1},   {0.5, 1},  {0, 1}, {-2, 1}, {1.25, 2}, {1.5, 2},     {2, 2},
+               {2.5, 3}, {7.01, 8}, {8, 8}, {20, 8}, {NAN, 1},  {HUGE_VAL, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ratio);
+    EXPECT_EQ(ScaleForDensity(c.ratio), c.scale);
   }
 }
 

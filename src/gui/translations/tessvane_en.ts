@@ -75,10 +75,6 @@
         <translation>Save picture</translation>
     </message>
     <message>
-        <source>PNG image (*.png)</source>
-        <translation>PNG image (*.png)</translation>
-    </message>
-    <message>
         <source>%1 already exists.
 Do you want to replace it?</source>
         <translation>%1 already exists.
@@ -136,6 +132,10 @@ Do you want to replace it?</translation>
         <source>Colours by height</source>
         <translation>Colours by height</translation>
     </message>
+    <message>
+        <source>Sharp on high-density screens</source>
+        <translation>Sharp on high-density screens</translation>
+    </message>
 </context>
 <context>
     <name>TGuiHost</name>
@@ -167,6 +167,37 @@ An empty edit sets no bound.</translation>
     <message>
         <source>Highest z:</source>
         <translation>Highest z:</translation>
+    </message>
+</context>
+<context>
+    <name>TSaveDialog</name>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>SVG drawing (*.svg)</source>
+        <translation>SVG drawing (*.svg)</translation>
+    </message>
+    <message>
+        <source>Save picture</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>%1 x %1 pixels</source>
+        <translation>%1 x %1 pixels</translation>
+    </message>
+    <message>
+        <source>Smooth edges</source>
+        <translation>Smooth edges</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Size:</translation>
     </message>
 </context>
 </TS>

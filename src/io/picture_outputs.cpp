@@ -1,4 +1,4 @@
-#include "cli/picture_outputs.h"
+#include "io/picture_outputs.h"
 
 #include "io/png_file.h"
 #include "io/sibling_module.h"
@@ -73,19 +73,22 @@ bool LayOutLayers(const TDraw3D& Draw3D, const TRunState& State, TOverlayLayers 
   return false;
 }
 
+bool WritePictureFile(const TPictureOutput& Output, const TBitmap24& Drawn, const TPictureScale& Scale,
+                      const TPictureShapes& Shapes, const TOverlay& Overlay, std::string& Reason) {
+  switch (Output.Format) {
+    case TPictureFormat::Png: return WritePngWithOverlay(Drawn, Scale, Overlay, Output.Path, Reason);
+    case TPictureFormat::Pdf: return WritePdfThroughModule(Shapes, Output.Path, Reason);
+    case TPictureFormat::Svg: return WriteSvg(Shapes, Output.Path, Reason);
+  }
+  return false;
+}
+
 bool WritePictureOutput(const TPictureOutput& Output, const TBitmap24& Drawn, const TPictureScale& Scale,
                         const TPictureShapes& Shapes, const TOverlay& Overlay, std::string& Why) {
   std::string reason;
-  bool written = false;
-  switch (Output.Format) {
-    case TPictureFormat::Png:
-      written = WritePngWithOverlay(Drawn, Scale, Overlay, Output.Path, reason);
-      break;
-    case TPictureFormat::Pdf: written = WritePdfThroughModule(Shapes, Output.Path, reason); break;
-    case TPictureFormat::Svg: written = WriteSvg(Shapes, Output.Path, reason); break;
-  }
-  if (!written) Why = "cannot write " + Output.Path + ": " + reason;
-  return written;
+  if (WritePictureFile(Output, Drawn, Scale, Shapes, Overlay, reason)) return true;
+  Why = "cannot write " + Output.Path + ": " + reason;
+  return false;
 }
 
 }  // namespace tessvane

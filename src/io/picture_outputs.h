@@ -32,8 +32,12 @@ bool LayOutLayers(const TDraw3D& Draw3D, const TRunState& State, TOverlayLayers 
                   std::string& Why);
 
 // Writes one file: Drawn as PNG (reduced when antialiased) with Overlay drawn
-// over it, or Shapes, which hold their overlay, as PDF or SVG. False and Why,
-// "cannot write PATH: reason", when it cannot.
+// over it, or Shapes, which hold their overlay, as PDF or SVG. False and the
+// Reason when it cannot.
+bool WritePictureFile(const TPictureOutput& Output, const TBitmap24& Drawn, const TPictureScale& Scale,
+                      const TPictureShapes& Shapes, const TOverlay& Overlay, std::string& Reason);
+
+// The same, with Why as the renderer says it: "cannot write PATH: reason".
 bool WritePictureOutput(const TPictureOutput& Output, const TBitmap24& Drawn, const TPictureScale& Scale,
                         const TPictureShapes& Shapes, const TOverlay& Overlay, std::string& Why);
 
