@@ -103,7 +103,8 @@ TEST(OverlayPaint, BackEdgesStayBehindTheSurface) {
   const TBitmap24 plain = d.Image;
   PaintOverlay(LayOutLayers(d, state, {true, false}), d.Image);
   TAxesBox axes;
-  ASSERT_TRUE(ProjectAxesBox(d, DrawnBox(state.Grid, DrawnCells(state, d.StepX, d.StepY), state.LeftOut), axes));
+  ASSERT_TRUE(
+      ProjectAxesBox(d, DrawnBox(state.Grid, DrawnCells(state, d.StepX, d.StepY), state.LeftOut), axes));
   const TPicturePoint a = axes.Corner[0], b = axes.Corner[1];
   int hidden = 0, shown = 0;
   for (double t = 0.1; t < 0.9; t += 0.01) {
