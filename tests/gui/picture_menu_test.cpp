@@ -18,6 +18,7 @@
 #include "engine/fit.h"
 #include "gui/control_panel.h"
 #include "panel_children.h"
+#include "shell_runs.h"
 
 namespace {
 
@@ -78,16 +79,7 @@ std::vector<uint8_t> DecodedPicture(const QString& path) {
 // program, in a folder of its own; empty when the line fails.
 std::vector<uint8_t> RunInShell(const QString& line) {
   QTemporaryDir dir;
-  QProcess shell;
-  shell.setWorkingDirectory(dir.path());
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("PATH", QFileInfo(TESSVANE_EXE).absolutePath() + ":" + env.value("PATH"));
-  shell.setProcessEnvironment(env);
-  shell.start("bash", {"-c", line});
-  if (!shell.waitForFinished(60000) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0) {
-    qWarning("%s: %s", qPrintable(line), shell.readAllStandardError().constData());
-    return {};
-  }
+  if (!RunInShellIn(line, dir.path())) return {};
   return DecodedPicture(dir.filePath("picture.png"));
 }
 
@@ -95,26 +87,6 @@ QByteArray ReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// While it lives, answers every message box that opens and records the last one.
-struct TBoxWatch {
-  TBoxWatch() {
-    QObject::connect(&timer, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      ++boxes;
-      title = box->windowTitle();
-      text = box->text();
-      icon = box->icon();
-      box->button(QMessageBox::Ok)->click();
-    });
-    timer.start(10);
-  }
-  QTimer timer;
-  int boxes = 0;
-  QString title, text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
 
 }  // namespace
 

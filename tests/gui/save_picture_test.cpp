@@ -15,26 +15,13 @@
 #include "gui/control_panel.h"
 #include "gui/save_dialog.h"
 #include "panel_children.h"
+#include "shell_runs.h"
 
 namespace {
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Runs a command line with the real program in Folder; false when it fails.
-bool RunInShell(const QString& line, const QString& folder) {
-  QProcess shell;
-  shell.setWorkingDirectory(folder);
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("PATH", QFileInfo(TESSVANE_EXE).absolutePath() + ":" + env.value("PATH"));
-  shell.setProcessEnvironment(env);
-  shell.start("bash", {"-c", line});
-  const bool ran = shell.waitForFinished(60000) && shell.exitStatus() == QProcess::NormalExit;
-  if (!ran || shell.exitCode() != 0)
-    qWarning("%s: %s", qPrintable(line), shell.readAllStandardError().constData());
-  return ran && shell.exitCode() == 0;
 }
 
 TSaveChoice Choice(const QString& path, const char* suffix, int scale, bool antialias) {
@@ -44,23 +31,6 @@ TSaveChoice Choice(const QString& path, const char* suffix, int scale, bool anti
   choice.Scale.Antialias = antialias;
   return choice;
 }
-
-// Answers the first modal message box and keeps its text.
-struct TBoxWatch {
-  TBoxWatch() {
-    QObject::connect(&timer, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      ++boxes;
-      text = box->text();
-      box->button(QMessageBox::Ok)->click();
-    });
-    timer.start(10);
-  }
-  QTimer timer;
-  int boxes = 0;
-  QString text;
-};
 
 }  // namespace
 
@@ -122,11 +92,11 @@ void SavePictureTest::SavedFilesMatchTheRenderer(bool layers) {
     const QByteArray saved = ReadAll(dir.filePath(c.written));
     QVERIFY2(saved.startsWith(c.head), c.written);
     const QString rendered = QString(c.renderArgs).section(' ', 1, 1);
-    QVERIFY(RunInShell("tessvane " + QString(c.renderArgs) + inputs, dir.path()));
+    QVERIFY(RunInShellIn("tessvane " + QString(c.renderArgs) + inputs, dir.path()));
     QVERIFY2(saved == ReadAll(dir.filePath(rendered)), c.written);
   }
   // A 500 x 500 PNG is the picture on the screen, written as it stands.
-  QVERIFY(RunInShell(line, dir.path()));
+  QVERIFY(RunInShellIn(line, dir.path()));
   draw.ChooseSaveFile = [&](QWidget*) { return dir.filePath("shown.png"); };
   draw.SavePictureAction->trigger();
   QCOMPARE(ReadAll(dir.filePath("shown.png")), ReadAll(dir.filePath("picture.png")));

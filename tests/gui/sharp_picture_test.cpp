@@ -11,6 +11,7 @@
 
 #include "gui/control_panel.h"
 #include "panel_children.h"
+#include "shell_runs.h"
 
 namespace {
 
@@ -23,13 +24,7 @@ QImage AsImage(const tessvane::TBitmap24& bitmap) {
 // The picture the copied line writes with Extra options, run by the real program.
 QImage Rendered(const QString& line, const QString& extra) {
   QTemporaryDir dir;
-  QProcess shell;
-  shell.setWorkingDirectory(dir.path());
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("PATH", QFileInfo(TESSVANE_EXE).absolutePath() + ":" + env.value("PATH"));
-  shell.setProcessEnvironment(env);
-  shell.start("bash", {"-c", line + " " + extra});
-  if (!shell.waitForFinished(60000) || shell.exitCode() != 0) return {};
+  if (!RunInShellIn(line + " " + extra, dir.path())) return {};
   return QImage(dir.filePath("picture.png")).convertToFormat(QImage::Format_RGB888);
 }
 
