@@ -6,6 +6,7 @@
 
 #include "engine/fit.h"
 #include "engine/fp_error.h"
+#include "engine/overlay_layout.h"
 #include "engine/run.h"
 #include "io/error_place.h"
 #include "io/picture_export.h"
@@ -91,7 +92,9 @@ class TCliHost : public TRunHost {
 // Fit refuses (its message on stderr). Where the run itself would fail, the
 // scale stays and the run says why.
 bool FitScale(TPanelTexts& texts, const TRunOptions& options) {
-  const TFit fit = FitPicture(texts, options, TFitSize{});
+  TFitSize size;
+  size.RightReserve = FitReserve(options.Colors, size.ImageWidth);
+  const TFit fit = FitPicture(texts, options, size);
   if (fit.Outcome == TFitOutcome::Refused) {
     std::fprintf(stderr, "%s\n", MessageText(fit.Refusal));
     return false;
@@ -111,11 +114,12 @@ bool FitScale(TPanelTexts& texts, const TRunOptions& options) {
 
 int RunRenderCli(const TRenderRequest& Request, TLanguage Language) {
   TPanelTexts texts = Request.Texts;
-  const TRunOptions options = RunOptionsOf(Request);
+  TRunOptions options = RunOptionsOf(Request);
   TPictureScale scale;
   scale.Antialias = Request.Antialias;
   std::string why;
   if (!Request.Scale.empty() && !ParseScale(Request.Scale, scale.Scale, why)) return UsageError(why);
+  if (!ParseColors(Request.Colors, options.Colors, why)) return UsageError(why);
 
   TDraw3D draw3d;
   try {
@@ -133,8 +137,16 @@ int RunRenderCli(const TRenderRequest& Request, TLanguage Language) {
   TRunState state;
   TCliHost host(draw3d, Request, scale, Language);
   const TRunOutcome outcome = RenderRun(texts, draw3d, state, host, options);
+  // The layers over a finished run only; a run that ended early keeps its picture as it stands.
+  const TOverlayLayers layers{Request.Axes, options.Colors == TSurfaceColors::Height};
+  TOverlay overlay;
+  if (outcome == TRunOutcome::Completed && layers.Any()) {
+    if (!LayOutLayers(draw3d, state, layers, overlay, why)) return FileError(why);
+    if (NeedsShapes(outputs)) recorder.AddOverlay(overlay);
+  }
   for (const TPictureOutput& output : outputs)
-    if (!WritePictureOutput(output, draw3d.Image, scale, recorder.Shapes(), why)) return FileError(why);
+    if (!WritePictureOutput(output, draw3d.Image, scale, recorder.Shapes(), overlay, why))
+      return FileError(why);
   if (host.failedWrite) return FileError(host.writeError);
   if (host.counted && host.lastCount.LeftOut > 0)
     std::fprintf(stderr, "tessvane: %s\n", LeftOutText(host.lastCount, options).c_str());

@@ -169,7 +169,7 @@ class TFramer {
   TFit Frame() {
     const long double w = size_.ImageWidth, h = size_.ImageHeight;
     const long double aspect = static_cast<long double>(size_.ClientHeight) / size_.ClientWidth;
-    const long double inner = w - 1 - 2 * margin_, innerV = h - 1 - 2 * margin_;
+    const long double inner = w - 1 - 2 * margin_ - size_.RightReserve, innerV = h - 1 - 2 * margin_;
     const long double span = std::max((static_cast<long double>(e_.MaxU) - e_.MinU) * w / inner,
                                       (static_cast<long double>(e_.MaxV) - e_.MinV) * h / (innerV * aspect));
     if (!(inner > 0 && innerV > 0 && aspect > 0 && span > 0 && std::isfinite(span)))
@@ -187,7 +187,8 @@ class TFramer {
   TFit Texts(long double span, long double aspect) const {
     const long double w = size_.ImageWidth, h = size_.ImageHeight;
     const long double spanV = span * aspect;
-    const long double x1 = (static_cast<long double>(e_.MinU) + e_.MaxU) / 2 - span * (w - 1) / (2 * w);
+    const long double x1 =
+        (static_cast<long double>(e_.MinU) + e_.MaxU) / 2 - span * (w - 1 - size_.RightReserve) / (2 * w);
     const long double y2 = (static_cast<long double>(e_.MinV) + e_.MaxV) / 2 + spanV * (h - 1) / (2 * h);
     const int step = static_cast<int>(std::floor(std::log10(2 * span / w)));
     TFit fit;
@@ -213,7 +214,8 @@ class TFramer {
       ReadParameters(texts, d, bounds, params);
       d.TView::SetWindow(d.X1, d.X2, d.Y1, d.Y2, size_.ImageWidth, size_.ImageHeight);
       if (!(d.ScaleX > 0 && d.ScaleY > 0)) return false;
-      return d.MapX(e_.MinU) >= margin_ && d.MapX(e_.MaxU) <= size_.ImageWidth - 1 - margin_ &&
+      return d.MapX(e_.MinU) >= margin_ &&
+             d.MapX(e_.MaxU) <= size_.ImageWidth - 1 - margin_ - size_.RightReserve &&
              d.MapY(e_.MaxV) >= margin_ && d.MapY(e_.MinV) <= size_.ImageHeight - 1 - margin_;
     } catch (const FloatingPointError&) {
       return false;

@@ -19,6 +19,7 @@ namespace tessvane {
 struct TFitSize {
   int32_t ClientWidth = 500, ClientHeight = 500;  // the drawing window's, from which Y2 is derived
   int32_t ImageWidth = 500, ImageHeight = 500;    // the picture a run maps onto
+  int32_t RightReserve = 0;  // pixels kept free along the right edge besides the margin, as for a colour bar
 };
 
 // Pixels kept free along each edge of a picture of this size: a fiftieth of its shorter side.

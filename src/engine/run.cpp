@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/cell_walk.h"
+#include "engine/drawn_box.h"
 #include "engine/fp_error.h"
 #include "engine/point_rule.h"
 #include "engine/run_plan.h"
@@ -28,6 +29,8 @@ class TRun {
   // exactly as it did before there was a rule.
   template <bool kFilter>
   TRunOutcome FirstPass(int32_t columns, int32_t rows);
+  bool HeightColors() const { return options_.Colors == TSurfaceColors::Height; }
+  TColorRange PreviewHeights(const TRunPlan& plan);
   template <bool kStopAtError, bool kFilter>
   TPointState LiftCell(const TCellCorners& at, TGridCell& cell);
   void DrawFlatCell(const TGridCell& cell, TColorRGB color);
@@ -84,6 +87,7 @@ class TRun {
   int cellsSinceAlive_ = 0;
   int32_t nX_ = 0, nY_ = 0;  // columns and rows the shaded pass draws
   double ambient_ = 0;
+  TColorRange heights_;  // what colour by height maps
   // The shade of each grid cell's normal on either side, worked out on first
   // use: the shaded pass asks for most of them four times.
   struct TShadeMemo {
@@ -138,11 +142,14 @@ TRunOutcome TRun::Body(const TPanelTexts& texts) {
     return TRunOutcome::Refused;
   }
   s_.Grid.Resize(plan.SampleColumns, plan.SampleRows);
+  if (HeightColors()) heights_ = PreviewHeights(plan);
   return Passes(plan);
 }
 
 TRunOutcome TRun::Passes(const TRunPlan& plan) {
   const bool filter = rule_.CanLeaveOut();
+  // Only a filtering run fills it; what an earlier run left must not mark cells of this one.
+  if (!filter) s_.LeftOut.clear();
   TRunOutcome o = filter ? FirstPass<true>(plan.FirstColumns, plan.FirstRows)
                          : FirstPass<false>(plan.FirstColumns, plan.FirstRows);
   if (o != TRunOutcome::Completed) return o;
@@ -151,6 +158,10 @@ TRunOutcome TRun::Passes(const TRunPlan& plan) {
   if (!host_.KeepAlive()) return TRunOutcome::Stopped;
   o = filter ? Sample<true>() : Sample<false>();
   if (o != TRunOutcome::Completed) return o;
+  if (HeightColors()) {
+    const TDrawnBox drawn = DrawnBox(s_.Grid, {plan.FirstColumns, plan.FirstRows, nX_, nY_}, s_.LeftOut);
+    heights_ = {drawn.Low.z, drawn.High.z};
+  }
   const bool drawn = filter ? DrawShaded<true>() : DrawShaded<false>();
   return drawn ? TRunOutcome::Completed : TRunOutcome::Stopped;
 }
@@ -228,7 +239,8 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
       if (kFilter && lifted == TPointState::Undefined) {
         ++count.LeftOut;
       } else {
-        const TColorRGB color = FlatColor(cell, d_.Light, ambient_);
+        const TColorRGB color = HeightColors() ? FlatHeightColor(cell, heights_, d_.Light, ambient_)
+                                               : FlatColor(cell, d_.Light, ambient_);
         if (later) {
           s_.FlatCells.push_back(cell);
           s_.FlatColors.push_back(color);
@@ -264,6 +276,35 @@ bool TRun::DrawFlatLater(int32_t rows, int32_t columns) {
   return DrawInOrder(rows, columns, [this](int32_t k) { DrawFlatCell(s_.FlatCells[k], s_.FlatColors[k]); });
 }
 
+// Colour by height before any height is known: the flat pass maps the range of
+// a first sampling, f at every few points of the grid (at most 17 a side, a few
+// per cent of the run's evaluations). A point where f fails or that the point
+// rule leaves out is left out here; the pass meets it in its turn.
+TColorRange TRun::PreviewHeights(const TRunPlan& plan) {
+  const int32_t every = std::max(plan.SampleColumns, plan.SampleRows) / 16 + 1;
+  TDrawnBox seen;
+  TCellWalk walk(s_, d_.StepX, d_.StepY, TColumnBound::OneStepBeyond);
+  bool wanted = true;
+  do {
+    do {
+      if (walk.Row() % every != 0 || walk.Column() % every != 0) continue;
+      const TCellCorners at = walk.Corners();
+      d_.VarX = at.X[0];
+      d_.VarY = at.Y[0];
+      TError error;
+      double z = 0;
+      try {
+        if (rule_.Height(program_, error, d_, false, z) == TPointState::Drawn && !error.Failed())
+          seen.Add({at.X[0], at.Y[0], z});
+      } catch (const FloatingPointError&) {
+      }
+      // The first pass stops at its own next call, which gives the same answer.
+      wanted = StillWanted();
+    } while (wanted && walk.NextCell());
+  } while (wanted && walk.NextRow());
+  return {seen.Low.z, seen.High.z};
+}
+
 // Evaluation messages end nothing here: without Holes whatever f returns is the
 // height; with it the point is undefined and the sampling goes on.
 template <bool kFilter>
@@ -295,6 +336,18 @@ void TRun::DrawShadedCell(int32_t i, int32_t j) {
   // Each corner takes the normal of the cell that begins there, on this cell's
   // base colour; where that cell was left out it has no normal, and the corner
   // takes this cell's own shade.
+  if (HeightColors()) [[unlikely]] {
+    // Each corner's own height gives its base colour, lit as below.
+    const double z[4] = {cell.Corner1.z, cell.Corner2.z, cell.Corner3.z, cell.Corner4.z};
+    TColorRGB c[4];
+    for (int k = 0; k < 4; ++k) {
+      const std::size_t lit = kFilter && SampledLeftOut(at[k]) ? at[0] : at[k];
+      c[k] = Shade(HeightColor(z[k], heights_), front, s_.Grid.At(lit).Normal, d_.Light, ambient_);
+    }
+    d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c[0], c[1], c[2]);
+    d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c[2], c[3], c[0]);
+    return;
+  }
   const TColorRGB c1 = CornerShade(at[0], front);
   const TColorRGB c2 = kFilter && SampledLeftOut(at[1]) ? c1 : CornerShade(at[1], front);
   const TColorRGB c3 = kFilter && SampledLeftOut(at[2]) ? c1 : CornerShade(at[2], front);

@@ -11,6 +11,7 @@
 #include "engine/cell_grid.h"
 #include "engine/draw3d.h"
 #include "engine/error.h"
+#include "engine/height_colors.h"
 #include "engine/intake.h"
 
 namespace tessvane {
@@ -84,6 +85,8 @@ struct TRunOptions {
   // The lowest and highest height drawn, as typed; empty: no bound. Points
   // outside are undefined, with or without Holes.
   std::string ZMin, ZMax;
+  // The surface's base colours: the two side colours, or the colour map by height.
+  TSurfaceColors Colors = TSurfaceColors::Sides;
 };
 
 enum class TRunOutcome { Completed, ExpressionError, FloatError, Refused, Stopped };

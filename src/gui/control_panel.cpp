@@ -15,8 +15,10 @@
 
 #include "engine/fit.h"
 #include "engine/fp_error.h"
+#include "engine/overlay_layout.h"
 #include "gui/gui_host.h"
 #include "gui/height_range_dialog.h"
+#include "io/overlay_paint.h"
 #include "io/picture_export.h"
 #include "io/render_options.h"
 
@@ -187,6 +189,12 @@ void TControl_Panel::SetDraw3D() {
   connect(draw3d_.get(), &TDrawWindow::depthTestToggled, this, [this](bool on) { options_.DepthTest = on; });
   connect(draw3d_.get(), &TDrawWindow::headlightToggled, this, [this](bool on) { options_.Headlight = on; });
   connect(draw3d_.get(), &TDrawWindow::leaveOutToggled, this, [this](bool on) { options_.Holes = on; });
+  connect(draw3d_.get(), &TDrawWindow::axesToggled, this, &TControl_Panel::SwitchAxes);
+  // As far-to-near drawing: the colours apply from the next Start.
+  connect(draw3d_.get(), &TDrawWindow::heightColorsToggled, this, [this](bool on) {
+    options_.Colors = on ? tessvane::TSurfaceColors::Height : tessvane::TSurfaceColors::Sides;
+  });
+  draw3d_->ProbeLanguage = language_;
   connect(draw3d_.get(), &TDrawWindow::heightRangeRequested, this, &TControl_Panel::ChooseHeightRange);
   connect(draw3d_.get(), &TDrawWindow::fitRequested, this, &TControl_Panel::FitPicture);
   connect(draw3d_.get(), &TDrawWindow::copyCommandLineRequested, this, &TControl_Panel::CopyCommandLine);
@@ -194,7 +202,8 @@ void TControl_Panel::SetDraw3D() {
   draw3d_->ExportPicture = [this](const tessvane::TPictureOutput& output,
                                   const tessvane::TPictureScale& scale, std::string& why) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = tessvane::ExportPicture(Texts(), options_, output, scale, language_, why);
+    const tessvane::TOverlayLayers layers{axes_, options_.Colors == tessvane::TSurfaceColors::Height};
+    const bool written = tessvane::ExportPicture(Texts(), options_, layers, output, scale, language_, why);
     QApplication::restoreOverrideCursor();
     return written;
   };
@@ -210,8 +219,24 @@ void TControl_Panel::CopyCommandLine() {
   request.Holes = options_.Holes;
   request.ZMin = options_.ZMin;
   request.ZMax = options_.ZMax;
+  request.Axes = axes_;
+  if (options_.Colors == tessvane::TSurfaceColors::Height) request.Colors = "height";
   const std::string line = tessvane::RenderCommandLine(request);
   QGuiApplication::clipboard()->setText(QString::fromStdString(line));
+}
+
+// The axes come and go over a finished picture at once; they need no new run.
+void TControl_Panel::SwitchAxes(bool on) {
+  axes_ = on;
+  if (completed_ && !running_) ShowLayers();
+}
+
+void TControl_Panel::ShowLayers() {
+  const tessvane::TOverlayLayers layers{axes_, drawnColors_ == tessvane::TSurfaceColors::Height};
+  if (layers.Any())
+    draw3d_->ShowLayers(tessvane::LayOutLayers(engine_, runState_, layers));
+  else
+    draw3d_->HideLayers();
 }
 
 void TControl_Panel::ChooseHeightRange() {
@@ -223,7 +248,8 @@ void TControl_Panel::FitPicture() {
   if (running_) return;
   const tessvane::TFit fit = tessvane::FitPicture(
       Texts(), options_,
-      {draw3d_->width(), draw3d_->height(), draw3d_->Image()->width(), draw3d_->Image()->height()});
+      {draw3d_->width(), draw3d_->height(), draw3d_->Image()->width(), draw3d_->Image()->height(),
+       tessvane::FitReserve(options_.Colors, draw3d_->Image()->width())});
   if (fit.Outcome == tessvane::TFitOutcome::Refused) {
     draw3d_->Status()->Say(QString::fromUtf8(tessvane::MessageText(fit.Refusal)));
     return;
@@ -258,8 +284,16 @@ void TControl_Panel::Plocha() {
   TGuiHost host(*this, texts.Rov, options);
   draw3d_->Status()->Say("");
   draw3d_->PrepareRun();
+  completed_ = false;
+  draw3d_->Probe.Clear();
   lastOutcome_ = tessvane::RenderRun(texts, engine_, runState_, host, options);
   running_ = false;
+  if (lastOutcome_ == tessvane::TRunOutcome::Completed && !ending_) {
+    completed_ = true;
+    drawnColors_ = options.Colors;
+    draw3d_->Probe.Prepare(engine_, runState_, texts.Rov, options.FarToNear);
+    ShowLayers();
+  }
   // However the run ended (a message, a refusal, after clearing), the window
   // shows the picture as it now stands, not the one it showed before.
   draw3d_->Image()->update();

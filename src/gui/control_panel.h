@@ -36,6 +36,8 @@ class TControl_Panel : public QWidget {
   tessvane::TLanguage Language() const { return language_; }
   tessvane::TRunOutcome LastOutcome() const { return lastOutcome_; }
   tessvane::TRunOptions& Options() { return options_; }
+  // The axes over the finished picture (the picture's menu switches them).
+  bool Axes() const { return axes_; }
   // How the program ends; tests replace it.
   std::function<void()> EndProgram;
   // Asks for the lowest and highest height drawn, starting from the texts given;
@@ -59,6 +61,9 @@ class TControl_Panel : public QWidget {
   void DrawWindowClosed();
   void ChooseHeightRange();
   void CopyCommandLine();
+  void SwitchAxes(bool on);
+  // The layers the last completed run asks for, over its picture.
+  void ShowLayers();
 
   tessvane::TLanguage language_;
   tessvane::TDraw3D engine_;
@@ -67,6 +72,10 @@ class TControl_Panel : public QWidget {
   std::unique_ptr<TDrawWindow> draw3d_;
   bool running_ = false;
   bool ending_ = false;
+  bool axes_ = false;
+  // Whether the picture is a completed run's, and in which colours it was drawn.
+  bool completed_ = false;
+  tessvane::TSurfaceColors drawnColors_ = tessvane::TSurfaceColors::Sides;
   tessvane::TRunOutcome lastOutcome_ = tessvane::TRunOutcome::Completed;
   std::array<QLineEdit*, std::size(tessvane::kPanelInputs)> edits_{};  // in the order of the table
 

@@ -1,17 +1,21 @@
 #include "gui/draw_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 
+#include "io/overlay_paint.h"
 #include "io/png_file.h"
 
 TImageView::TImageView(const tessvane::TBitmap24& bitmap, QWidget* parent)
     : QWidget(parent), bitmap_(bitmap) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
 }
 
 void TImageView::SyncSize(int scale) {
@@ -19,15 +23,39 @@ void TImageView::SyncSize(int scale) {
   resize(bitmap_.Width() / scale, bitmap_.Height() / scale);
 }
 
+void TImageView::ShowLayered(tessvane::TBitmap24 layered) {
+  layered_ = std::move(layered);
+  layeredShown_ = true;
+  update();
+}
+
+void TImageView::HideLayered() {
+  if (!layeredShown_) return;
+  layeredShown_ = false;
+  layered_ = {};
+  update();
+}
+
 void TImageView::paintEvent(QPaintEvent*) {
-  if (bitmap_.Width() == 0 || bitmap_.Height() == 0) return;
+  const tessvane::TBitmap24& shown = Shown();
+  if (shown.Width() == 0 || shown.Height() == 0) return;
   // Wraps the engine's rows in place: bytes blue, green, red, as the engine keeps them.
-  QImage picture(bitmap_.Bits(), bitmap_.Width(), bitmap_.Height(), bitmap_.Stride(), QImage::Format_BGR888);
+  QImage picture(shown.Bits(), shown.Width(), shown.Height(), shown.Stride(), QImage::Format_BGR888);
   picture.setDevicePixelRatio(scale_);
   QPainter painter(this);
   // A screen between two scales shows the larger picture reduced, not sampled.
   if (scale_ != devicePixelRatioF()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(0, 0, picture);
+}
+
+void TImageView::mouseMoveEvent(QMouseEvent* event) {
+  emit hovered((event->position() * scale_).toPoint());
+  QWidget::mouseMoveEvent(event);
+}
+
+void TImageView::leaveEvent(QEvent* event) {
+  emit left();
+  QWidget::leaveEvent(event);
 }
 
 TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(parent), draw3d_(draw3d) {
@@ -56,7 +84,22 @@ TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(p
   status_ = new TStatusLine(this);
   AddMenu();
   PlaceStatus();
+  connect(image_, &TImageView::hovered, this, &TDrawWindow::ShowProbe);
+  connect(image_, &TImageView::left, this, [this] { status_->SayOver(""); });
 }
+
+// Nothing over the background, nor while a run draws (the probe is clear then).
+void TDrawWindow::ShowProbe(QPoint at) {
+  status_->SayOver(QString::fromStdString(tessvane::ProbeText(Probe.At(at.x(), at.y()), ProbeLanguage)));
+}
+
+void TDrawWindow::ShowLayers(const tessvane::TOverlay& overlay) {
+  tessvane::TBitmap24 layered = draw3d_.Image;
+  tessvane::PaintOverlay(overlay, layered, draw3d_.Magnification);
+  image_->ShowLayered(std::move(layered));
+}
+
+void TDrawWindow::HideLayers() { image_->HideLayered(); }
 
 namespace {
 
@@ -86,6 +129,15 @@ void TDrawWindow::AddMenu() {
   HeightRangeAction = NewAction("", "HeightRangeAction", this);
   ShowHeightRange("", "");
   connect(HeightRangeAction, &QAction::triggered, this, &TDrawWindow::heightRangeRequested);
+  AxesAction = NewAction(tr("Axes"), "AxesAction", this, true);
+  connect(AxesAction, &QAction::toggled, this, &TDrawWindow::axesToggled);
+  SideColorsAction = NewAction(tr("Side colours"), "SideColorsAction", this, true);
+  HeightColorsAction = NewAction(tr("Colours by height"), "HeightColorsAction", this, true);
+  auto* colors = new QActionGroup(this);
+  colors->addAction(SideColorsAction);
+  colors->addAction(HeightColorsAction);
+  SideColorsAction->setChecked(true);
+  connect(HeightColorsAction, &QAction::toggled, this, &TDrawWindow::heightColorsToggled);
   FitAction = NewAction(tr("Fit picture"), "FitAction", this);
   SharpAction = NewAction(tr("Sharp on high-density screens"), "SharpAction", this, true);
   connect(FitAction, &QAction::triggered, this, &TDrawWindow::fitRequested);
@@ -98,7 +150,7 @@ void TDrawWindow::AddMenu() {
   };
   image_->addActions({SavePictureAction, CopyCommandLineAction, separator(), FarToNearAction, DepthTestAction,
                       HeadlightAction, LeaveOutAction, HeightRangeAction, SharpAction, separator(),
-                      FitAction});
+                      AxesAction, SideColorsAction, HeightColorsAction, separator(), FitAction});
   image_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -128,7 +180,8 @@ void TDrawWindow::SavePicture() {
   const bool asShown = output.Format == tessvane::TPictureFormat::Png && !choice.Scale.Antialias &&
                        choice.Scale.Scale == draw3d_.Magnification;
   std::string reason;
-  if (asShown ? tessvane::WritePng(draw3d_.Image, output.Path, reason)
+  // A PNG as shown holds the layers as the window shows them.
+  if (asShown ? tessvane::WritePng(image_->Shown(), output.Path, reason)
               : ExportPicture && ExportPicture(output, choice.Scale, reason))
     return;
   QMessageBox box(QMessageBox::Critical, tr("Save picture"),
@@ -160,6 +213,7 @@ void TDrawWindow::SetMemoryImage(int width, int height) {
 }
 
 void TDrawWindow::PrepareRun() {
+  HideLayers();
   SetMagnification(SharpAction->isChecked() ? tessvane::ScaleForDensity(devicePixelRatioF()) : 1);
 }
 

@@ -2,9 +2,11 @@
 // with a status line over its bottom edge. It is the main window: closing it
 // ends the program, also during a run. The picture's context menu saves it,
 // copies the panel's inputs as a command line, switches far-to-near drawing,
-// the depth test, the light that travels with the eye and leaving out
-// undefined points, asks for a height range and fits the picture; all but
-// saving are the panel's business.
+// the depth test, the light that travels with the eye, leaving out undefined
+// points, the axes and the colours, asks for a height range and fits the
+// picture; all but saving are the panel's business. Over a finished run it
+// shows the layers (the picture with them drawn, the engine's Image
+// untouched), and the values under the mouse in the status line.
 #pragma once
 
 #include <functional>
@@ -13,6 +15,8 @@
 #include <QWidget>
 
 #include "engine/draw3d.h"
+#include "engine/overlay.h"
+#include "engine/surface_probe.h"
 #include "gui/save_dialog.h"
 #include "gui/status_line.h"
 #include "io/picture_outputs.h"
@@ -24,12 +28,25 @@ class TImageView : public QWidget {
   // Follows the bitmap's size, as the image control does after SetImage; a
   // bitmap drawn at Scale fills 1/Scale of its size, in the screen's pixels.
   void SyncSize(int scale = 1);
+  // Shows Layered, the bitmap with the layers drawn over it, instead of the bitmap.
+  void ShowLayered(tessvane::TBitmap24 layered);
+  void HideLayered();
+  // What is shown: the layered picture or the bitmap.
+  const tessvane::TBitmap24& Shown() const { return layeredShown_ ? layered_ : bitmap_; }
+
+ signals:
+  void hovered(QPoint at);  // the mouse moved to At, in the bitmap's pixels
+  void left();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   const tessvane::TBitmap24& bitmap_;
+  tessvane::TBitmap24 layered_;
+  bool layeredShown_ = false;
   int scale_ = 1;
 };
 
@@ -59,15 +76,25 @@ class TDrawWindow : public QWidget {
                      std::string& why)>
       ExportPicture;
   // Before each run: the picture drawn at the screen's density while
-  // SharpAction is checked, else at its own size, as always.
+  // SharpAction is checked, else at its own size, as always; no layers.
   void PrepareRun();
   // Writes the chosen file (the type's suffix added to a name without one, asking
   // first when that file exists): Image as it is for a 500 x 500 PNG, else
   // through ExportPicture.
   void SavePicture();
 
+  // The layers over the finished picture, drawn with cairo; nothing drawn
+  // when Overlay is empty. Hidden while a run draws.
+  void ShowLayers(const tessvane::TOverlay& overlay);
+  void HideLayers();
+  // What lies under the mouse: prepared by the panel after a completed run,
+  // cleared when the next one starts; its messages in ProbeLanguage.
+  tessvane::TSurfaceProbe Probe;
+  tessvane::TLanguage ProbeLanguage = tessvane::TLanguage::Default;
+
   QAction *SavePictureAction, *CopyCommandLineAction, *FarToNearAction, *DepthTestAction, *HeadlightAction,
-      *LeaveOutAction, *HeightRangeAction, *FitAction, *SharpAction;
+      *LeaveOutAction, *HeightRangeAction, *SharpAction, *AxesAction, *SideColorsAction, *HeightColorsAction,
+      *FitAction;
 
  signals:
   void closeRequested();
@@ -76,6 +103,8 @@ class TDrawWindow : public QWidget {
   void depthTestToggled(bool on);
   void headlightToggled(bool on);
   void leaveOutToggled(bool on);
+  void axesToggled(bool on);
+  void heightColorsToggled(bool on);  // else the side colours
   void heightRangeRequested();
   void fitRequested();
 
@@ -93,4 +122,5 @@ class TDrawWindow : public QWidget {
   void AddMenu();
   void SetMagnification(int32_t magnification);
   void PlaceStatus();
+  void ShowProbe(QPoint at);
 };

@@ -12,6 +12,17 @@ TStatusLine::TStatusLine(QWidget* parent) : QLabel(parent) {
 }
 
 void TStatusLine::Say(const QString& text) {
+  said_ = text;
+  Show();
+}
+
+void TStatusLine::SayOver(const QString& text) {
+  over_ = text;
+  Show();
+}
+
+void TStatusLine::Show() {
+  const QString& text = over_.isEmpty() ? said_ : over_;
   setText(text);
   setVisible(!text.isEmpty());
   Fit();

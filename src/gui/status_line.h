@@ -13,10 +13,15 @@ class TStatusLine : public QLabel {
   explicit TStatusLine(QWidget* parent);
   // Shows Text, wrapped to the width of the area; an empty text hides the line.
   void Say(const QString& text);
+  // A passing text, as what lies under the mouse: shown over what Say said
+  // while it is not empty, which shows again once it is.
+  void SayOver(const QString& text);
   // The line lies along the bottom of Area, given in the parent's coordinates.
   void PlaceAlong(const QRect& area);
 
  private:
+  void Show();
   void Fit();
   QRect area_;
+  QString said_, over_;
 };

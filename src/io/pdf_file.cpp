@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include "io/atomic_file.h"
+#include "io/overlay_paint.h"
 
 namespace tessvane {
 
@@ -90,6 +91,8 @@ bool EncodePdf(const TPictureShapes& Shapes, std::vector<uint8_t>& Bytes, std::s
   cairo_fill(cr);
   for (TIter t = Shapes.Triangles.begin(); t != Shapes.Triangles.end();)
     t = t->Shaded ? PaintShaded(cr, t, Shapes.Triangles.end()) : PaintFlat(cr, t, Shapes.Triangles.end());
+  // Vector lines and real text, the font embedded.
+  DrawOverlay(cr, Shapes.Overlay);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);

@@ -1,7 +1,8 @@
 // The picture as a PDF page of 500 x 500 points, drawn with cairo: the
 // background as a rectangle, each flat triangle filled in its colour and each
 // shaded run of triangles as one smooth-shading mesh with the corners'
-// colours, which a viewer shades itself at any zoom.
+// colours, which a viewer shades itself at any zoom; the layers over it as
+// vector lines and text.
 #pragma once
 
 #include <cstdint>

@@ -29,8 +29,9 @@ std::string NoMemoryText(const TPictureScale& Scale) {
   return "not enough memory to draw " + side + " x " + side + " pixels";
 }
 
-bool ExportPicture(const TPanelTexts& Texts, const TRunOptions& Options, const TPictureOutput& Output,
-                   const TPictureScale& Scale, TLanguage Language, std::string& Why) {
+bool ExportPicture(const TPanelTexts& Texts, const TRunOptions& Options, TOverlayLayers Layers,
+                   const TPictureOutput& Output, const TPictureScale& Scale, TLanguage Language,
+                   std::string& Why) {
   TRunOptions options = Options;
   options.PauseMilliseconds = 0;
   TQuietHost host;
@@ -44,7 +45,12 @@ bool ExportPicture(const TPanelTexts& Texts, const TRunOptions& Options, const T
       Why = host.error ? MessageText(*host.error, Language) : "the drawing did not end";
       return false;
     }
-    return WritePictureFile(Output, draw3d.Image, Scale, recorder.Shapes(), Why);
+    TOverlay overlay;
+    if (Layers.Any()) {
+      if (!LayOutLayers(draw3d, state, Layers, overlay, Why)) return false;
+      if (NeedsShapes({Output})) recorder.AddOverlay(overlay);
+    }
+    return WritePictureFile(Output, draw3d.Image, Scale, recorder.Shapes(), overlay, Why);
   } catch (const std::bad_alloc&) {
     Why = NoMemoryText(Scale);
     return false;

@@ -4,6 +4,7 @@ namespace tessvane {
 
 void TShapeRecorder::Cleared(TColorRGB Color) {
   shapes_.Triangles.clear();
+  shapes_.Overlay = {};
   shapes_.Background = Color;
 }
 

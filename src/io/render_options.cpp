@@ -8,6 +8,19 @@
 
 namespace tessvane {
 
+bool ParseColors(const std::string& Text, TSurfaceColors& Colors, std::string& Reason) {
+  if (Text.empty() || Text == "sides") {
+    Colors = TSurfaceColors::Sides;
+    return true;
+  }
+  if (Text == "height") {
+    Colors = TSurfaceColors::Height;
+    return true;
+  }
+  Reason = "--colors takes sides or height, not \"" + Text + "\"";
+  return false;
+}
+
 std::string DerivedY2(const TPanelTexts& Texts, TDraw3D& Draw3D) {
   try {
     return SetY2(Texts.X1, Texts.X2, Texts.Y1, 500, 500, Draw3D);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/draw3d.h"
+#include "engine/height_colors.h"
 #include "engine/panel_inputs.h"
 #include "engine/run.h"
 
@@ -17,6 +18,8 @@ struct TRenderRequest {
   std::string PdfPath, SvgPath;  // also, or instead of OutPath
   std::string Scale;             // "" or 1 .. 8 (io/picture_scale.h)
   bool Antialias = false;
+  std::string Colors;  // "", "sides" or "height"
+  bool Axes = false;
   std::string Language;  // --lang as given; it applies to the windows too
   TPanelTexts Texts;     // each input as given, else its default
   bool Y2Given = false;  // else the renderer derives Y2 (DerivedY2)
@@ -52,6 +55,8 @@ inline constexpr TRenderOption kRenderOptions[] = {
      "en: the program in English; cs: its texts as always (default: from the locale)", false},
     {"--z-min", "TEXT", &TRenderRequest::ZMin, "leave out heights below this (default: no bound)", false},
     {"--z-max", "TEXT", &TRenderRequest::ZMax, "leave out heights above this (default: no bound)", false},
+    {"--colors", "sides|height", &TRenderRequest::Colors,
+     "the surface's colours: the two side colours (default), or by height with a colour bar", false},
 };
 
 // An option that stands alone and takes no value.
@@ -68,10 +73,14 @@ inline constexpr TRenderFlag kRenderFlags[] = {
      "light angles measured from the view's, with some ambient light (default: off)"},
     {"--antialias", &TRenderRequest::Antialias, "smooth edges: drawn at 4 times the size, then reduced"},
     {"--holes", &TRenderRequest::Holes, "leave out cells where f is undefined (default: off)"},
+    {"--axes", &TRenderRequest::Axes, "a box around the surface with ticks, values and the axis names"},
     {"--fit", &TRenderRequest::Fit, "choose --x1, --x2, --y1 to frame the surface; print them"},
     {"--help", &TRenderRequest::Help, "this list"},
     {"--version", &TRenderRequest::Version, "the program's name and version"},
 };
+
+// "sides" (or nothing) and "height"; false and Reason otherwise.
+bool ParseColors(const std::string& Text, TSurfaceColors& Colors, std::string& Reason);
 
 // The Y2 text the renderer takes when --y2 is not given: derived from X1, X2 and
 // Y1 for its 500 x 500 picture, as leaving a scale edit of a fresh panel does,

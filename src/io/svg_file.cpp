@@ -1,7 +1,10 @@
 #include "io/svg_file.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "engine/color_map.h"
+#include "engine/shading.h"
 #include "io/atomic_file.h"
 #include "io/flat_pieces.h"
 
@@ -76,6 +79,80 @@ TIter PutShaded(std::string& out, TIter t) {
   return t + 1;
 }
 
+// The colour bar as a rectangle filled by a gradient through the map's entries.
+void PutBar(std::string& out, const TColorBar& bar) {
+  out += "<linearGradient id=\"colormap\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\">\n";
+  for (int k = 0; k < kColorMapSize; ++k) {
+    char offset[16];
+    std::snprintf(offset, sizeof offset, "%.4f", k / (kColorMapSize - 1.0));
+    out += "<stop offset=\"" + std::string(offset) + "\" stop-color=\"";
+    PutColor(out, ColorMapEntry(k));
+    out += "\"/>\n";
+  }
+  out += "</linearGradient>\n<rect fill=\"url(#colormap)\" x=\"";
+  PutUnits(out, bar.Left);
+  out += "\" y=\"";
+  PutUnits(out, bar.Top);
+  out += "\" width=\"";
+  PutUnits(out, bar.Width);
+  out += "\" height=\"";
+  PutUnits(out, bar.Height);
+  out += "\"/>\n";
+}
+
+void PutText(std::string& out, const TOverlayText& t) {
+  out += "<text x=\"";
+  PutUnits(out, t.OriginX);
+  out += "\" y=\"";
+  PutUnits(out, t.OriginY);
+  out += "\" font-size=\"";
+  PutUnits(out, t.Size);
+  out += t.Italic ? "\" font-style=\"italic\">" : "\">";
+  for (const char c : t.Text) {
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '&')
+      out += "&amp;";
+    else
+      out += c;
+  }
+  out += "</text>\n";
+}
+
+// The layers as the PDF and the picture draw them: the bar, the lines in one
+// path, the texts over a halo of the background's colour (paint-order).
+void PutOverlay(std::string& out, const TOverlay& o) {
+  if (o.Empty()) return;
+  out += "<g id=\"layers\">\n";
+  if (o.Bar.Shown) PutBar(out, o.Bar);
+  if (!o.Lines.empty()) {
+    out += "<path fill=\"none\" stroke=\"";
+    PutColor(out, kInk);
+    out += "\" stroke-width=\"";
+    PutUnits(out, kInkWidth);
+    out += "\" stroke-linecap=\"square\" d=\"";
+    for (const TOverlayLine& l : o.Lines) {
+      const double x[2] = {l.X1, l.X2}, y[2] = {l.Y1, l.Y2};
+      out += 'M';
+      PutUnits(out, x[0]);
+      out += ' ';
+      PutUnits(out, y[0]);
+      out += 'L';
+      PutUnits(out, x[1]);
+      out += ' ';
+      PutUnits(out, y[1]);
+    }
+    out += "\"/>\n";
+  }
+  out += "<g font-family=\"DejaVu Sans\" fill=\"";
+  PutColor(out, kInk);
+  out += "\" stroke=\"";
+  PutColor(out, kBackground);
+  out += "\" stroke-opacity=\"0.8\" stroke-width=\"25\" stroke-linejoin=\"round\" paint-order=\"stroke\">\n";
+  for (const TOverlayText& t : o.Texts) PutText(out, t);
+  out += "</g>\n</g>\n";
+}
+
 }  // namespace
 
 std::string EncodeSvg(const TPictureShapes& Shapes) {
@@ -94,7 +171,9 @@ std::string EncodeSvg(const TPictureShapes& Shapes) {
   const TIter end = Shapes.Triangles.end();
   for (TIter t = Shapes.Triangles.begin(); t != end;)
     t = t->Shaded ? PutShaded(out, t) : PutFlat(out, t, end);
-  out += "</g>\n</svg>\n";
+  out += "</g>\n";
+  PutOverlay(out, Shapes.Overlay);
+  out += "</svg>\n";
   return out;
 }
 

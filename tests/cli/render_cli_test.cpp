@@ -68,11 +68,38 @@ TEST_F(RenderCli, ScaleOneWritesTheSameFile) {
   EXPECT_NE(Contents(dir / "two.png"), Contents(dir / "plain.png"));
 }
 
+TEST_F(RenderCli, SideColoursAreTheDefaultAndHeightColoursDiffer) {
+  ASSERT_EQ(Tessvane("--render " + Path("plain.png")).status, 0);
+  ASSERT_EQ(Tessvane("--render " + Path("sides.png") + " --colors sides").status, 0);
+  ASSERT_EQ(Tessvane("--render " + Path("height.png") + " --colors=height").status, 0);
+  EXPECT_EQ(Contents(dir / "sides.png"), Contents(dir / "plain.png"));
+  EXPECT_NE(Contents(dir / "height.png"), Contents(dir / "plain.png"));
+}
+
+// The layers go over the finished picture: the flat pass's file is as it was,
+// and a run that ends early keeps its picture as it stands, without them.
+TEST_F(RenderCli, LayersGoOverTheFinishedPictureOnly) {
+  ASSERT_EQ(Tessvane("--render " + Path("plain.png") + " --first-pass " + Path("plain-first.png")).status, 0);
+  const TResult r =
+      Tessvane("--render " + Path("axes.png") + " --first-pass " + Path("axes-first.png") + " --axes");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Contents(dir / "axes-first.png") == Contents(dir / "plain-first.png"));
+  EXPECT_FALSE(Contents(dir / "axes.png") == Contents(dir / "plain.png"));
+
+  const std::string failing = " --function 'ln(1.5-y)'";  // fails in the flat pass's later rows
+  ASSERT_EQ(Tessvane("--render " + Path("fails.png") + failing).status, 1);
+  EXPECT_EQ(Tessvane("--render " + Path("fails-axes.png") + failing + " --axes").status, 1);
+  EXPECT_TRUE(Contents(dir / "fails-axes.png") == Contents(dir / "fails.png"));
+}
+
 TEST_F(RenderCli, ScaleAndAntialiasSetThePicturesSize) {
   const struct {
     const char* options;
     uint32_t side;
-  } cases[] = {{"--scale 2", 1000}, {"--antialias", 500}, {"--antialias --scale 3", 1500}};
+  } cases[] = {{"--scale 2", 1000},
+               {"--antialias", 500},
+               {"--antialias --scale 3", 1500},
+               {"--axes --colors height --scale 2 --antialias", 1000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options);
     const TResult r =
@@ -118,6 +145,8 @@ TEST_F(RenderCli, RefusesWhatItCannotDo) {
       {"--render " + Path("p.png") + " --scale=1.5",
        "tessvane: --scale takes a whole number from 1 to 8, not \"1.5\"\n" + usage},
       {"--render " + Path("p.png") + " --scale", "tessvane: --scale needs a value\n" + usage},
+      {"--render " + Path("p.png") + " --colors Height",
+       "tessvane: --colors takes sides or height, not \"Height\"\n" + usage},
       {"--pdf " + Path("missing/p.pdf"),
        "tessvane: cannot write " + Path("missing/p.pdf") + ": No such file or directory\n"},
       {"--svg " + Path("missing/p.svg"),
@@ -145,9 +174,9 @@ TEST_F(RenderCli, SaysWhenADrawingDoesNotFitInMemory) {
 }
 #endif
 
-// The executable alone, without the PDF module beside it: the PNG and SVG need
-// no cairo, and a PDF says what is missing.
-TEST_F(RenderCli, NeedsThePdfModuleOnlyForAPdf) {
+// The executable alone, without the cairo module beside it: the PNG and SVG need
+// no cairo, and a PDF or layers say what is missing.
+TEST_F(RenderCli, NeedsTheCairoModuleOnlyForAPdfOrLayers) {
   fs::copy_file(TESSVANE_EXE, dir / "tessvane");
   const std::string alone = (dir / "tessvane").string();
   EXPECT_EQ(RunProgram(alone, "--render " + Path("p.png") + " --svg " + Path("p.svg")).status, 0);
@@ -158,6 +187,10 @@ TEST_F(RenderCli, NeedsThePdfModuleOnlyForAPdf) {
       << pdf.output;
   EXPECT_TRUE(fs::exists(dir / "p.png"));
   EXPECT_FALSE(fs::exists(dir / "p.pdf"));
+  const TResult axes = RunProgram(alone, "--render " + Path("a.png") + " --axes");
+  EXPECT_EQ(axes.status, 2);
+  EXPECT_EQ(axes.output.rfind("tessvane: cannot load the layers' drawing: ", 0), 0u) << axes.output;
+  EXPECT_FALSE(fs::exists(dir / "a.png"));
 }
 
 }  // namespace

@@ -237,5 +237,36 @@ TEST(FitPicture, LeavesTheRunsOwnErrorsToTheRun) {
   }
 }
 
+// Room for the colour bar: the fitted surface keeps the reserve clear along the
+// right edge and still reaches the margin at the left, so it is centred in what is left.
+TEST(FitPicture, KeepsTheReserveAlongTheRightEdgeFree) {
+  for (const int32_t reserve : {0, 70}) {
+    SCOPED_TRACE(reserve);
+    TFitSize size;
+    size.RightReserve = reserve;
+    const TFit fit = FitPicture({}, Options(), size);
+    ASSERT_EQ(fit.Outcome, TFitOutcome::Fitted);
+    const TPanelTexts texts = Texts({{&T::X1, fit.X1.c_str()},
+                                     {&T::X2, fit.X2.c_str()},
+                                     {&T::Y1, fit.Y1.c_str()},
+                                     {&T::Y2, fit.Y2.c_str()}});
+    TDraw3D draw3d;
+    const TSceneResult r = RunScene(texts, Options(), draw3d);
+    ASSERT_EQ(r.Outcome, TRunOutcome::Completed);
+    int32_t left = 500, right = -1;
+    for (int32_t y = 0; y < 500; ++y)
+      for (int32_t x = 0; x < 500; ++x)
+        if (PixelAt(r.Final, x, y) != kBackgroundColor) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    const int32_t margin = FitMargin(500, 500);
+    EXPECT_GE(left, margin);
+    EXPECT_LE(right, 499 - margin - reserve);
+    EXPECT_LE(left + (499 - right) - reserve,
+              2 * margin + 8);  // centred between the margins, to a few pixels
+  }
+}
+
 }  // namespace
 }  // namespace tessvane

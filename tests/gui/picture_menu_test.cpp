@@ -108,6 +108,8 @@ class PictureMenuTest : public QObject {
   void CopiedLineCarriesHolesAndTheRange();
   void FitWritesTheScaleEditsAndDrawsWhatTheCopiedLineDraws();
   void FitThatFindsNoScaleSaysWhyInTheStatusLine();
+  void LayersShowOverThePictureAsTheCopiedLineDrawsThem();
+  void ValuesUnderTheMouseInTheStatusLine();
 };
 
 void PictureMenuTest::PictureMenuOffersSaveCopyAndTheDrawingOptions() {
@@ -138,12 +140,14 @@ void PictureMenuTest::PictureMenuOffersSaveCopyAndTheDrawingOptions() {
   QCOMPARE(texts, QStringList({QString::fromUtf8("Save picture\u2026"), "Copy as command line",
                                "Draw far cells first", "Depth test", "Light with the eye",
                                "Leave out undefined points", QString::fromUtf8("Height range\u2026"),
-                               "Sharp on high-density screens", "Fit picture"}));
-  QCOMPARE(names, QStringList({"SavePictureAction", "CopyCommandLineAction", "FarToNearAction",
-                               "DepthTestAction", "HeadlightAction", "LeaveOutAction", "HeightRangeAction",
-                               "SharpAction", "FitAction"}));
+                               "Sharp on high-density screens", "Axes", "Side colours", "Colours by height",
+                               "Fit picture"}));
+  QCOMPARE(names,
+           QStringList({"SavePictureAction", "CopyCommandLineAction", "FarToNearAction", "DepthTestAction",
+                        "HeadlightAction", "LeaveOutAction", "HeightRangeAction", "SharpAction", "AxesAction",
+                        "SideColorsAction", "HeightColorsAction", "FitAction"}));
   QCOMPARE(options, QStringList({"FarToNearAction", "DepthTestAction", "HeadlightAction", "LeaveOutAction",
-                                 "SharpAction"}));
+                                 "SharpAction", "AxesAction", "HeightColorsAction"}));
   QVERIFY(!t.panel.Options().FarToNear);
   QVERIFY(!t.panel.Options().DepthTest);
   QVERIFY(!t.panel.Options().Headlight);
@@ -151,6 +155,8 @@ void PictureMenuTest::PictureMenuOffersSaveCopyAndTheDrawingOptions() {
   QCOMPARE(t.panel.Options().ZMin, std::string());
   QCOMPARE(t.panel.Options().ZMax, std::string());
   QCOMPARE(t.Draw().SavePictureAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  QVERIFY(t.Draw().AxesAction->isCheckable() && !t.Draw().AxesAction->isChecked());
+  QVERIFY(t.Draw().SideColorsAction->isChecked() && !t.Draw().HeightColorsAction->isChecked());
 }
 
 void PictureMenuTest::SavePictureWritesTheImagePixels() {
@@ -544,6 +550,64 @@ void PictureMenuTest::FitThatFindsNoScaleSaysWhyInTheStatusLine() {
            QString::fromUtf8(tessvane::MessageText(tessvane::TErrorCode::FitBehindEye)));
   QCOMPARE(t.Edit("EditX1")->text(), x1);
   QVERIFY(t.Draw().Status()->geometry().bottom() == t.Draw().Image()->geometry().bottom());
+}
+
+// The layers lie over the finished picture in the window only: the engine's
+// picture stays as without them, and the window shows, pixel for pixel, what
+// the copied line's renderer writes.
+void PictureMenuTest::LayersShowOverThePictureAsTheCopiedLineDrawsThem() {
+  TPanelUnderTest t;
+  t.Start();
+  const std::vector<uint8_t> plain = t.Picture();
+  t.Draw().AxesAction->trigger();  // at once over the finished picture
+  QVERIFY(t.panel.Axes());
+  const tessvane::TBitmap24& shown = t.Draw().Image()->Shown();
+  QVERIFY(&shown != &t.panel.Engine().Image);
+  QCOMPARE(t.Picture(), plain);
+  t.Draw().HeightColorsAction->trigger();
+  QVERIFY(!t.Draw().SideColorsAction->isChecked());
+  t.Start();
+  const QString line = t.CopiedLine();
+  QVERIFY2(line.contains(" --colors 'height' ") || line.contains(" --colors height "), qPrintable(line));
+  QVERIFY2(line.contains(" --axes"), qPrintable(line));
+  std::vector<uint8_t> layered;
+  const tessvane::TBitmap24& now = t.Draw().Image()->Shown();
+  for (int y = 0; y < now.Height(); ++y)
+    for (int x = 0; x < now.Width(); ++x) {
+      const uint8_t* p = now.ScanLine(y) + 3 * x;
+      layered.insert(layered.end(), {p[2], p[1], p[0]});
+    }
+  QVERIFY(layered != t.Picture());
+  QVERIFY(RunInShell(line) == layered);
+  // Off again: the window shows the engine's picture itself.
+  t.Draw().AxesAction->trigger();
+  t.Draw().SideColorsAction->trigger();
+  t.Start();
+  QCOMPARE(&t.Draw().Image()->Shown(), &t.panel.Engine().Image);
+  QCOMPARE(t.Picture(), plain);
+}
+
+// Over the plane z = x + y the status line shows the point under the mouse;
+// over the background nothing; the picture stays as it was.
+void PictureMenuTest::ValuesUnderTheMouseInTheStatusLine() {
+  TPanelUnderTest t;
+  t.Edit("EditRov")->setText("x+y");
+  t.Start();
+  const std::vector<uint8_t> before = t.Picture();
+  QWidget* image = t.Draw().Image();
+  const tessvane::TScreenPoint at = t.panel.Engine().ProjectToScreen({1, -0.5, 0.5});
+  QMouseEvent move(QEvent::MouseMove, QPointF(at.x, at.y), image->mapToGlobal(QPointF(at.x, at.y)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(image, &move);
+  const QString said = t.Draw().Status()->text();
+  QVERIFY2(said.startsWith("x = 1") || said.startsWith("x = 0.9"), qPrintable(said));
+  QVERIFY2(said.contains(", f(x,y) = 0.4") || said.contains(", f(x,y) = 0.5"), qPrintable(said));
+  QVERIFY(t.Draw().Status()->isVisible());
+  QMouseEvent off(QEvent::MouseMove, QPointF(2, 2), image->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                  Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(image, &off);
+  QVERIFY(t.Draw().Status()->isHidden());
+  QCOMPARE(t.Picture(), before);
 }
 
 QTEST_MAIN(PictureMenuTest)

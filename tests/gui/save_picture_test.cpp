@@ -36,25 +36,39 @@ TSaveChoice Choice(const QString& path, const char* suffix, int scale, bool anti
 
 class SavePictureTest : public QObject {
   Q_OBJECT
+  void SavedFilesMatchTheRenderer(bool layers);
+
  private slots:
   void LargerAndVectorFilesAreWhatTheCopiedLineWrites();
+  void LayersGoIntoEveryFileAsTheRendererDrawsThem();
   void ARunThatFailsSavesNothingAndSaysWhy();
   void DialogOffersTypesAndSizes();
 };
 
 // Each file equals, byte for byte, the one `--render` of the copied command line
 // writes with the same size or type: the window draws it with the renderer's code.
-void SavePictureTest::LargerAndVectorFilesAreWhatTheCopiedLineWrites() {
+void SavePictureTest::LargerAndVectorFilesAreWhatTheCopiedLineWrites() { SavedFilesMatchTheRenderer(false); }
+
+// So too with the axes and colours by height: the layers go into every file as
+// `--render` draws them.
+void SavePictureTest::LayersGoIntoEveryFileAsTheRendererDrawsThem() { SavedFilesMatchTheRenderer(true); }
+
+void SavePictureTest::SavedFilesMatchTheRenderer(bool layers) {
   TControl_Panel panel;
   panel.Options().PauseMilliseconds = 0;
   panel.Options().Holes = true;
   EditNamed(panel, "EditRov")->setText("sqrt(4-x^2-y^2)*cos(x)");
   EditNamed(panel, "EditAlfa")->setText("35");
-  ButtonNamed(panel, "Start_Button")->click();
   TDrawWindow& draw = *panel.Draw3D();
+  if (layers) {
+    draw.AxesAction->trigger();
+    draw.HeightColorsAction->trigger();
+  }
+  ButtonNamed(panel, "Start_Button")->click();
   draw.CopyCommandLineAction->trigger();
   const QString line = QGuiApplication::clipboard()->text();
-  QVERIFY2(line.startsWith("tessvane --render picture.png --holes "), qPrintable(line));
+  QVERIFY2(line.startsWith("tessvane --render picture.png ") && line.contains(" --holes "), qPrintable(line));
+  QCOMPARE(line.contains(" --axes "), layers);
   const QString inputs = line.mid(QString("tessvane --render picture.png").size());
 
   QTemporaryDir dir;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace tessvane::picture_testing {
 
@@ -22,7 +23,8 @@ TScene CloseUp() {
   return s;
 }
 
-TDraw3D DrawScene(const TScene& Scene, const TPictureScale& Scale, TTriangleObserver* Observer) {
+TDraw3D DrawScene(const TScene& Scene, const TPictureScale& Scale, TTriangleObserver* Observer,
+                  TRunState* State) {
   TDraw3D draw3d;
   PrepareDrawing(draw3d, Scale);
   TPanelTexts texts = Scene.Texts;
@@ -33,8 +35,10 @@ TDraw3D DrawScene(const TScene& Scene, const TPictureScale& Scale, TTriangleObse
   TRunOptions options;
   options.PauseMilliseconds = 0;
   options.FarToNear = Scene.FarToNear;
+  options.Colors = Scene.Colors;
   RenderRun(texts, draw3d, state, host, options);
   draw3d.Observer = nullptr;
+  if (State != nullptr) *State = std::move(state);
   return draw3d;
 }
 

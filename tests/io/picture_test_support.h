@@ -13,13 +13,16 @@ struct TScene {
   const char* Name;
   TPanelTexts Texts;
   bool FarToNear;
+  TSurfaceColors Colors = TSurfaceColors::Sides;
 };
 TScene DefaultScene();
 TScene SaddleFromBehind();  // drawn far to near
 TScene CloseUp();           // a window that cuts the surface: the raster drops triangles
 
-// A whole run of Scene at Scale, Image as drawn (not reduced); Observer may be null.
-TDraw3D DrawScene(const TScene& Scene, const TPictureScale& Scale, TTriangleObserver* Observer = nullptr);
+// A whole run of Scene at Scale, Image as drawn (not reduced); Observer may be
+// null, and State, where given, receives what the run leaves.
+TDraw3D DrawScene(const TScene& Scene, const TPictureScale& Scale, TTriangleObserver* Observer = nullptr,
+                  TRunState* State = nullptr);
 
 TColorRGB Pixel(const TBitmap24& B, int32_t X, int32_t Y);
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <libdeflate.h>
 
+#include "io/overlay_paint.h"
 #include "io/pdf_file.h"
 #include "io/svg_file.h"
 #include "picture_test_support.h"
@@ -81,8 +84,9 @@ void SurfaceCentre(const TBitmap24& b, double& x, double& y) {
 // levels, and in the render every pixel within one: a sliver the raster draws
 // as a broken line may be whole in the render) the render is the picture's
 // colour within 12 levels, and within a level on average; the surface sits
-// where it does in the picture, to a quarter pixel.
-void ExpectSamePicture(const TBitmap24& picture, const TBitmap24& render) {
+// where it does in the picture, to a quarter pixel (unless text over it,
+// which each renderer hints its own way, moves its centre).
+void ExpectSamePicture(const TBitmap24& picture, const TBitmap24& render, bool surfaceCentre = true) {
   const int tolerance = 12;
   ASSERT_EQ(render.Width(), 500);
   ASSERT_EQ(render.Height(), 500);
@@ -99,6 +103,7 @@ void ExpectSamePicture(const TBitmap24& picture, const TBitmap24& render) {
   EXPECT_GT(compared, 200000);
   EXPECT_EQ(off, 0);
   EXPECT_LT(total / compared, 1.0);
+  if (!surfaceCentre) return;
   double px, py, rx, ry;
   SurfaceCentre(picture, px, py);
   SurfaceCentre(render, rx, ry);
@@ -225,6 +230,51 @@ TEST_F(VectorFiles, RenderWhatThePictureShows) {
       ExpectSamePicture(d.Image, svg);
     }
   }
+}
+
+// The layers over the picture as the PNG shows them: lines, the colour bar
+// and the labels in the program's face, which the PDF keeps as text. (Side
+// colours under them: the SVG of height colours is tens of megabytes.)
+TEST_F(VectorFiles, DrawTheLayersAsThePictureDoes) {
+  if (const std::string missing = MissingProgram({"pdftoppm", "rsvg-convert", "pdftotext"});
+      !missing.empty()) {
+    if (UnderCi()) FAIL() << missing << " is missing";
+    GTEST_SKIP() << missing << " is missing (scripts/setup.sh --tests installs it)";
+  }
+  TShapeRecorder recorder(1);
+  TRunState state;
+  TDraw3D d = DrawScene(DefaultScene(), {1, false}, &recorder, &state);
+  const TOverlay overlay = LayOutLayers(d, state, {true, true});
+  PaintOverlay(overlay, d.Image);
+  recorder.AddOverlay(overlay);
+  std::string reason;
+  ASSERT_TRUE(WritePdf(recorder.Shapes(), dir / "p.pdf", reason)) << reason;
+  ASSERT_TRUE(WriteSvg(recorder.Shapes(), dir / "p.svg", reason)) << reason;
+  TBitmap24 pdf, svg;
+  ASSERT_TRUE(
+      Render("pdftoppm -r 72 -singlefile -png " + (dir / "p.pdf").string() + " " + (dir / "pdf").string(),
+             dir / "pdf.png", pdf));
+  ASSERT_TRUE(Render("rsvg-convert -o " + (dir / "svg.png").string() + " " + (dir / "p.svg").string(),
+                     dir / "svg.png", svg));
+  for (const TBitmap24* render : {&pdf, &svg}) {
+    SCOPED_TRACE(render == &pdf ? "PDF" : "SVG");
+    ExpectSamePicture(d.Image, *render, false);
+    // The ink's cores, the lines and the strokes of the glyphs, are ink there too.
+    int ink = 0, inked = 0;
+    for (int32_t y = 0; y < 500; ++y)
+      for (int32_t x = 0; x < 500; ++x) {
+        if (Distance(Pixel(d.Image, x, y), kInk) > 40) continue;
+        ++ink;
+        inked += Distance(Pixel(*render, x, y), kInk) < 120;
+      }
+    EXPECT_GT(ink, 1000);
+    EXPECT_GT(inked, ink * 9 / 10);
+  }
+  ASSERT_EQ(std::system(("pdftotext " + (dir / "p.pdf").string() + " " + (dir / "p.txt").string()).c_str()),
+            0);
+  std::ifstream text(dir / "p.txt");
+  const std::string words{std::istreambuf_iterator<char>(text), {}};
+  for (const TOverlayText& t : overlay.Texts) EXPECT_NE(words.find(t.Text), std::string::npos) << t.Text;
 }
 
 TEST_F(VectorFiles, HoldEveryTriangleTheRasterDrewOnce) {

@@ -129,6 +129,18 @@ Do you want to replace it?</translation>
         <translation>Light with the eye</translation>
     </message>
     <message>
+        <source>Axes</source>
+        <translation>Axes</translation>
+    </message>
+    <message>
+        <source>Side colours</source>
+        <translation>Side colours</translation>
+    </message>
+    <message>
+        <source>Colours by height</source>
+        <translation>Colours by height</translation>
+    </message>
+    <message>
         <source>Sharp on high-density screens</source>
         <translation>Sharp on high-density screens</translation>
     </message>
