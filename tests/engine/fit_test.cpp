@@ -165,9 +165,10 @@ TEST(FitPicture, EveryDrawnPointLiesInsideTheMarginAndTheSurfaceReachesIt) {
       for (int32_t x = 0; x < 500; ++x)
         if (drawn.Has(x, y)) picture.Add(x, y);
     EXPECT_GE(picture.Gap(), margin - 1);
-    if (s.tight)
+    if (s.tight) {
       EXPECT_LE(picture.Gap(), margin + 3)
           << picture.left << " " << picture.top << " " << picture.right << " " << picture.bottom;
+    }
   }
 }
 

@@ -257,9 +257,15 @@ void RenderRunTest::ExpectErrorsWithTheirPlace(const TRunOptions& options) {
     EXPECT_GE(e.Point->X, -2.0);
     EXPECT_LE(e.Point->X, -2.0 + step);
     const double y = e.Point->Y;
-    if (c.code == TErrorCode::NegativeRoot) EXPECT_TRUE(y > 1 && y <= 1 + step) << y;
-    if (std::string(c.text).starts_with("0*")) EXPECT_TRUE(y > 0.70979 && y <= 0.70979 + step) << y;
-    if (std::string(c.text).starts_with("exp")) EXPECT_EQ(*e.Point, (TEvalPoint{-2, -2}));
+    if (c.code == TErrorCode::NegativeRoot) {
+      EXPECT_TRUE(y > 1 && y <= 1 + step) << y;
+    }
+    if (std::string(c.text).starts_with("0*")) {
+      EXPECT_TRUE(y > 0.70979 && y <= 0.70979 + step) << y;
+    }
+    if (std::string(c.text).starts_with("exp")) {
+      EXPECT_EQ(*e.Point, (TEvalPoint{-2, -2}));
+    }
   }
 }
 
