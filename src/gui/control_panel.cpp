@@ -174,6 +174,7 @@ tessvane::TPanelTexts TControl_Panel::Texts() const {
 }
 
 void TControl_Panel::SetDraw3D() {
+  view_.reset();
   draw3d_ = std::make_unique<TDrawWindow>(engine_);
   draw3d_->resize(500, 500);
   draw3d_->SetImage(500, 500);
@@ -187,6 +188,7 @@ void TControl_Panel::SetDraw3D() {
   connect(draw3d_.get(), &TDrawWindow::heightRangeRequested, this, &TControl_Panel::ChooseHeightRange);
   connect(draw3d_.get(), &TDrawWindow::fitRequested, this, &TControl_Panel::FitPicture);
   connect(draw3d_.get(), &TDrawWindow::copyCommandLineRequested, this, &TControl_Panel::CopyCommandLine);
+  view_ = std::make_unique<TViewControl>(*this);
 }
 
 void TControl_Panel::CopyCommandLine() {
@@ -242,6 +244,7 @@ void TControl_Panel::Plocha() {
   const tessvane::TPanelTexts texts = Texts();
   // A copy: an option switched while the run yields applies from the next Start.
   const tessvane::TRunOptions options = options_;
+  view_->StartBegins(texts);
   TGuiHost host(*this, texts.Rov, options);
   draw3d_->Status()->Say("");
   lastOutcome_ = tessvane::RenderRun(texts, engine_, runState_, host, options);
@@ -253,12 +256,14 @@ void TControl_Panel::Plocha() {
 
 void TControl_Panel::Exit() {
   draw3d_->hide();
+  view_->Frames().Cancel();
   ending_ = true;  // a run in progress stops at its next yield
   EndProgram();
 }
 
 // As Exit: a run in progress stops at its next chance to handle input.
 void TControl_Panel::DrawWindowClosed() {
+  view_->Frames().Cancel();
   ending_ = true;
   EndProgram();
 }

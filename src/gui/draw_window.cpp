@@ -5,8 +5,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "io/png_file.h"
 
@@ -52,6 +55,10 @@ TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(p
     return box.exec() == QMessageBox::Yes;
   };
   status_ = new TStatusLine(this);
+  setFocusPolicy(Qt::StrongFocus);
+  // The picture's wheel events are the window's, whoever sends them (the
+  // toolkit passes only spontaneous ones on to the parent).
+  image_->installEventFilter(this);
   AddMenu();
   PlaceStatus();
 }
@@ -148,4 +155,60 @@ void TDrawWindow::SetMemoryImage(int width, int height) {
 void TDrawWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   emit closeRequested();
+}
+
+void TDrawWindow::mousePressEvent(QMouseEvent* event) {
+  const bool pan = event->button() == Qt::MiddleButton ||
+                   (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
+  if (drag_ != TDrag::None || (!pan && event->button() != Qt::LeftButton))
+    return QWidget::mousePressEvent(event);
+  drag_ = pan ? TDrag::Pan : TDrag::Turn;
+  dragFrom_ = event->position().toPoint();
+  emit dragStarted();
+}
+
+void TDrawWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (drag_ == TDrag::None) return QWidget::mouseMoveEvent(event);
+  const QPoint fromStart = event->position().toPoint() - dragFrom_;
+  if (drag_ == TDrag::Turn)
+    emit turnDragged(fromStart);
+  else
+    emit panDragged(fromStart);
+}
+
+void TDrawWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (drag_ == TDrag::None || (event->buttons() & (Qt::LeftButton | Qt::MiddleButton)))
+    return QWidget::mouseReleaseEvent(event);
+  drag_ = TDrag::None;
+  emit dragEnded();
+}
+
+void TDrawWindow::wheelEvent(QWheelEvent* event) {
+  // A notch is 120 eighths of a degree; finer wheels add up to whole notches.
+  wheelEighths_ += event->angleDelta().y();
+  const int steps = wheelEighths_ / 120;
+  wheelEighths_ -= steps * 120;
+  if (steps != 0) emit zoomed(event->position(), steps);
+  event->accept();
+}
+
+bool TDrawWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != image_ || event->type() != QEvent::Wheel) return QWidget::eventFilter(watched, event);
+  wheelEvent(static_cast<QWheelEvent*>(event));
+  return true;
+}
+
+void TDrawWindow::keyPressEvent(QKeyEvent* event) {
+  const QPointF centre((draw3d_.Image.Width() - 1) / 2.0, (draw3d_.Image.Height() - 1) / 2.0);
+  switch (event->key()) {
+    case Qt::Key_Left: emit turnedByKey(-1, 0); break;
+    case Qt::Key_Right: emit turnedByKey(1, 0); break;
+    case Qt::Key_Up: emit turnedByKey(0, 1); break;
+    case Qt::Key_Down: emit turnedByKey(0, -1); break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: emit zoomed(centre, 1); break;
+    case Qt::Key_Minus: emit zoomed(centre, -1); break;
+    case Qt::Key_Home: emit viewRestoreRequested(); break;
+    default: return QWidget::keyPressEvent(event);
+  }
 }

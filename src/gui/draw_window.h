@@ -3,7 +3,9 @@
 // ends the program, also during a run. The picture's context menu saves it,
 // copies the panel's inputs as a command line, switches far-to-near drawing
 // and leaving out undefined points, asks for a height range and fits the
-// picture; all but saving are the panel's business.
+// picture; all but saving are the panel's business. Dragging, the wheel and
+// the keys turn, zoom and pan the view (see README); the window only says what
+// the user did, in pixels and steps, and the panel changes the view.
 #pragma once
 
 #include <functional>
@@ -60,10 +62,26 @@ class TDrawWindow : public QWidget {
   void leaveOutToggled(bool on);
   void heightRangeRequested();
   void fitRequested();
+  // A drag with the left button turns; with the middle one, or with Shift, it pans.
+  void dragStarted();
+  void turnDragged(QPoint fromStart);
+  void panDragged(QPoint fromStart);
+  void dragEnded();
+  // Steps of the wheel or of + and -, about a pixel of the picture; positive zooms in.
+  void zoomed(QPointF at, int steps);
+  // An arrow key: Right is +1 across, Up is +1 upwards.
+  void turnedByKey(int across, int upwards);
+  void viewRestoreRequested();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   tessvane::TDraw3D& draw3d_;
@@ -71,6 +89,9 @@ class TDrawWindow : public QWidget {
   TImageView* image_;
   TImageView* memoryImage_;
   TStatusLine* status_;
+  enum class TDrag { None, Turn, Pan } drag_ = TDrag::None;
+  QPoint dragFrom_;
+  int wheelEighths_ = 0;  // of a degree, short of a whole step (fine-grained wheels)
 
   void AddMenu();
   void PlaceStatus();
