@@ -250,8 +250,8 @@ void TControl_Panel::Plocha() {
   lastOutcome_ = tessvane::RenderRun(texts, engine_, runState_, host, options);
   running_ = false;
   // However the run ended (a message, a refusal, after clearing), the window
-  // shows the picture as it now stands, not the one it showed before.
-  draw3d_->Image()->update();
+  // shows the picture as it now stands, the shaded pass's last rows included.
+  draw3d_->Image()->ShowChanges();
 }
 
 void TControl_Panel::Exit() {

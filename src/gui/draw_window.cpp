@@ -1,5 +1,8 @@
 #include "gui/draw_window.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -20,13 +23,46 @@ TImageView::TImageView(const tessvane::TBitmap24& bitmap, QWidget* parent)
 
 void TImageView::SyncSize() { resize(bitmap_.Width(), bitmap_.Height()); }
 
-void TImageView::paintEvent(QPaintEvent*) {
-  if (bitmap_.Width() == 0 || bitmap_.Height() == 0) return;
-  // Wraps the engine's rows in place: bytes blue, green, red, as the engine keeps them.
-  const QImage picture(bitmap_.Bits(), bitmap_.Width(), bitmap_.Height(), bitmap_.Stride(),
-                       QImage::Format_BGR888);
+QRect TImageView::Sync() {
+  const int w = bitmap_.Width(), h = bitmap_.Height();
+  if (w == 0 || h == 0) return {};
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
+  const bool resized = display_.width() != w || display_.height() != h;
+  if (resized) {
+    display_ = QImage(w, h, QImage::Format_RGB32);
+    shown_.assign(rowBytes * static_cast<std::size_t>(h), 0);
+  }
+  int top = h, bottom = -1;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = bitmap_.ScanLine(y);
+    uint8_t* copy = shown_.data() + rowBytes * static_cast<std::size_t>(y);
+    if (!resized && std::memcmp(row, copy, rowBytes) == 0) continue;
+    std::memcpy(copy, row, rowBytes);
+    // Bytes blue, green, red, as the engine keeps them.
+    auto* out = reinterpret_cast<QRgb*>(display_.scanLine(y));
+    for (int x = 0; x < w; ++x) out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  return bottom < 0 ? QRect() : QRect(0, top, w, bottom - top + 1);
+}
+
+void TImageView::ShowChanges(bool later) {
+  const QRect changed = Sync();
+  if (changed.isEmpty()) return;
+  if (later)
+    update(changed);
+  else
+    repaint(changed);
+}
+
+void TImageView::paintEvent(QPaintEvent* event) {
+  // Rows changed behind the copy's back (a picture assigned whole) are shown too.
+  const QRect changed = Sync();
+  if (!changed.isEmpty() && !event->rect().contains(changed)) update(changed);
+  if (display_.isNull()) return;
   QPainter painter(this);
-  painter.drawImage(0, 0, picture);
+  painter.drawImage(event->rect(), display_, event->rect());
 }
 
 TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(parent), draw3d_(draw3d) {

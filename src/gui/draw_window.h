@@ -8,25 +8,39 @@
 // the user did, in pixels and steps, and the panel changes the view.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
+#include <QImage>
 #include <QWidget>
 
 #include "engine/draw3d.h"
 #include "gui/status_line.h"
 
+// Shows a bitmap through a copy in the toolkit's fastest format, in which a
+// repaint converts and uploads only the rows that changed since the last one.
 class TImageView : public QWidget {
   Q_OBJECT
  public:
   TImageView(const tessvane::TBitmap24& bitmap, QWidget* parent);
   // Follows the bitmap's size, as the image control does after SetImage.
   void SyncSize();
+  // Shows the rows that changed: now, or (Later) at the next turn of the event loop.
+  void ShowChanges(bool later = false);
+  // What the screen was last given.
+  const QImage& Displayed() const { return display_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Brings the copy up to date; the rows that changed, or an empty rectangle.
+  QRect Sync();
+
   const tessvane::TBitmap24& bitmap_;
+  std::vector<uint8_t> shown_;  // the bitmap's rows as last copied
+  QImage display_;
 };
 
 class QAction;

@@ -85,7 +85,7 @@ void TViewControl::Show(const TPanelTexts& texts) {
 
 void TViewControl::FrameReady(const TFrame& frame) {
   panel_.Engine().Image = frame.Image;
-  panel_.Draw3D()->Image()->update();
+  panel_.Draw3D()->Image()->ShowChanges(true);
   const tessvane::TRunOptions& options = panel_.Options();
   if (frame.Error.Code != tessvane::TErrorCode::None) {
     std::string text = tessvane::MessageText(frame.Error.Code, panel_.Language());
