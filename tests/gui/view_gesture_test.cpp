@@ -115,6 +115,15 @@ void ViewGestureTest::EverySequenceEndsShowingWhatTheCopiedLineDraws() {
                          Qt::Key_Down, Qt::Key_Minus, Qt::Key_Equal})
            t.Key(key);
        }},
+      {"with far cells first, undefined points left out and a height range",
+       [](TPanelUnderTest& t) {
+         t.Edit("EditRov")->setText("sqrt(3-x^2-y^2)+x/(y-0.5)");
+         t.Draw().FarToNearAction->setChecked(true);
+         t.Draw().LeaveOutAction->setChecked(true);
+         t.panel.Options().ZMax = "2.5";
+         t.Drag(Qt::LeftButton, {}, {300, 300}, {222, 280});
+         t.Wheel({250, 100}, 120);
+       }},
       {"everything after each other",
        [](TPanelUnderTest& t) {
          t.Wheel({333, 111}, 240);
