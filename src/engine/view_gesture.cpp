@@ -76,14 +76,14 @@ TPanelTexts TurnView(const TPanelTexts& From, double DeltaAlfa, double DeltaBeta
   return to;
 }
 
-TPanelTexts ZoomView(const TPanelTexts& From, double PixelX, double PixelY, double Factor,
-                     const TFitSize& Size) {
+TPanelTexts ZoomView(const TPanelTexts& From, double PixelX, double PixelY, int Steps, const TFitSize& Size) {
+  const long double factor = std::pow(static_cast<long double>(kZoomStep), Steps);
   try {
     const TWindow w = ReadWindow(From);
     const long double u = w.X1 + PixelX * (w.X2 - w.X1) / Size.ImageWidth;
     const long double v = w.Y2 - PixelY * (w.Y2 - w.Y1) / Size.ImageHeight;
-    const long double x1 = u - (u - w.X1) * Factor;
-    return WriteWindow(From, x1, x1 + (w.X2 - w.X1) * Factor, v - (v - w.Y1) * Factor, Size);
+    const long double x1 = u - (u - w.X1) * factor;
+    return WriteWindow(From, x1, x1 + (w.X2 - w.X1) * factor, v - (v - w.Y1) * factor, Size);
   } catch (const FloatingPointError&) {
     return From;
   }

@@ -21,10 +21,12 @@ inline constexpr double kBetaLimit = 89.5;
 // in the direction of the change.
 TPanelTexts TurnView(const TPanelTexts& From, double DeltaAlfa, double DeltaBeta);
 
-// Scales the window by Factor (below 1 zooms in) about the picture's pixel
+// The window's width at each step of zooming in, as a share of the width before.
+inline constexpr double kZoomStep = 0.8;
+
+// Zooms Steps steps (positive: in, negative: out) about the picture's pixel
 // (PixelX, PixelY), which keeps showing the same point of the picture plane.
-TPanelTexts ZoomView(const TPanelTexts& From, double PixelX, double PixelY, double Factor,
-                     const TFitSize& Size);
+TPanelTexts ZoomView(const TPanelTexts& From, double PixelX, double PixelY, int Steps, const TFitSize& Size);
 
 // Moves the picture by (DeltaX, DeltaY) pixels, right and down.
 TPanelTexts PanView(const TPanelTexts& From, double DeltaX, double DeltaY, const TFitSize& Size);

@@ -11,8 +11,6 @@ namespace {
 
 using tessvane::TPanelTexts;
 
-// The Scale window shrinks to this share of its width at each step of zooming in.
-constexpr double kZoomIn = 0.8;
 constexpr double kKeyTurnDegrees = 5;
 
 }  // namespace
@@ -56,9 +54,7 @@ void TViewControl::Pan(QPoint fromStart) {
 }
 
 void TViewControl::Zoom(QPointF at, int steps) {
-  double factor = 1;
-  for (int i = 0; i < std::abs(steps); ++i) factor *= steps > 0 ? kZoomIn : 1 / kZoomIn;
-  Show(tessvane::ZoomView(panel_.Texts(), at.x(), at.y(), factor, Size()));
+  Show(tessvane::ZoomView(panel_.Texts(), at.x(), at.y(), steps, Size()));
 }
 
 // Home: the view Start last drew, with the other inputs as they now stand.

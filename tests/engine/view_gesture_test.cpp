@@ -96,7 +96,7 @@ TEST(ZoomView, ThePointUnderTheCursorStaysThere) {
     SCOPED_TRACE(std::to_string(c.X) + "," + std::to_string(c.Y) + " x" + std::to_string(c.Steps));
     TPanelTexts t;
     const double u = -3.5 + c.X * 6.5 / 500, v = 2.5 - c.Y * 6.5 / 500;
-    for (int i = 0; i < std::abs(c.Steps); ++i) t = ZoomView(t, c.X, c.Y, c.Steps > 0 ? 0.8 : 1.25, size);
+    t = ZoomView(t, c.X, c.Y, c.Steps, size);
     ExpectTypedWindow(t, size);
     const TPixel at = Where(t, u, v);
     EXPECT_LE(std::abs(at.X - c.X), 1);
@@ -110,9 +110,9 @@ TEST(ZoomView, ThePointUnderTheCursorStaysThere) {
 TEST(ZoomView, StopsWhereTheDerivedTopCouldNoLongerFollow) {
   const TFitSize size;
   TPanelTexts t;
-  for (int i = 0; i < 200; ++i) t = ZoomView(t, 250, 250, 0.8, size);
+  for (int i = 0; i < 200; ++i) t = ZoomView(t, 250, 250, 1, size);
   const TPanelTexts before = t;
-  EXPECT_EQ(ZoomView(t, 250, 250, 0.8, size).X1, before.X1);
+  EXPECT_EQ(ZoomView(t, 250, 250, 1, size).X1, before.X1);
   EXPECT_GT(StrToExtended(t.Y2) - StrToExtended(t.Y1), 0.2L);
   ExpectTypedWindow(t, size);
 }
