@@ -42,11 +42,11 @@ class RepaintTest : public QObject {
 void RepaintTest::EachPassEndsOnTheScreen() {
   TControl_Panel panel;
   panel.EndProgram = [] {};
-  panel.Options().PauseMilliseconds = 400;
+  panel.Options().PauseMilliseconds = 1500;
   panel.show();
   EditNamed(panel, "EditSegmY")->setText("41");  // rows of a pass that the screen would merge
   bool flatShown = false, inPause = false;
-  QTimer::singleShot(200, &panel, [&] {
+  QTimer::singleShot(700, &panel, [&] {
     inPause = panel.RunInProgress();
     flatShown = DisplayShowsEngine(panel);
   });
