@@ -198,12 +198,24 @@ for step in 1 2 3 4 5 6; do
 done
 xdotool mouseup 1
 sleep 0.5
-# "Copy as command line", the menu's second entry, then the line as a shell runs it.
+# "Copy as command line", the menu's second entry, then the line as a shell runs it. The
+# keys wait for the menu's window: sent to the picture, arrows would turn the view.
+visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+windows_before=$(visible_windows)
 xdotool mousemove --window "$draw" 100 100 click 3
-sleep 0.5
+for _ in $(seq 50); do
+  [ "$(visible_windows)" -gt "$windows_before" ] && break
+  sleep 0.1
+done
+[ "$(visible_windows)" -gt "$windows_before" ] || fail "the picture's menu did not open"
+sleep 0.2
 xdotool key Down Down Return
-sleep 0.3
-line=$(xclip -o -selection clipboard 2>/dev/null || true)
+line=""
+for _ in $(seq 50); do
+  line=$(xclip -o -selection clipboard 2>/dev/null || true)
+  [ -n "$line" ] && break
+  sleep 0.1
+done
 case $line in
   *"--alfa '5' --beta '51'"*) ;;
   *) fail "after the drag the copied line does not carry the turned angles: $line" ;;
