@@ -6,7 +6,7 @@ set -euo pipefail
 # qt6-tools-dev, qt6-tools-dev-tools and qt6-l10n-tools: lupdate and lrelease for the windows' English texts.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libgl-dev libdeflate-dev
           libcairo2-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools)
-[ "${1:-}" = "--tests" ] && packages+=(libgtest-dev libbenchmark-dev libmuparser-dev xvfb xdotool x11-utils x11-apps
+[ "${1:-}" = "--tests" ] && packages+=(libgtest-dev libbenchmark-dev libmuparser-dev xvfb xdotool x11-utils x11-apps xclip
                                        imagemagick clang libclang-rt-14-dev poppler-utils librsvg2-bin)
 
 missing=()

@@ -7,6 +7,7 @@
 
 #include "engine/cell_walk.h"
 #include "engine/fp_error.h"
+#include "engine/number_text.h"
 #include "engine/point_rule.h"
 #include "engine/run_plan.h"
 
@@ -121,25 +122,6 @@ TFit Refuse(TErrorCode why) {
   fit.Outcome = TFitOutcome::Refused;
   fit.Refusal = why;
   return fit;
-}
-
-// k * 10^e written out, without an exponent or trailing zeros after the point.
-std::string DecimalText(long double k, int e) {
-  if (k == 0) return "0";
-  char buffer[8192];
-  std::snprintf(buffer, sizeof buffer, "%.0Lf", std::fabs(k));
-  std::string digits = buffer;
-  if (e >= 0) {
-    digits.append(static_cast<std::size_t>(e), '0');
-  } else {
-    const std::size_t decimals = static_cast<std::size_t>(-e);
-    if (digits.size() <= decimals) digits = std::string(decimals - digits.size() + 1, '0') + digits;
-    const std::size_t point = digits.size() - decimals;
-    digits = digits.substr(0, point) + "." + digits.substr(point);
-    digits.erase(digits.find_last_not_of('0') + 1);
-    if (digits.back() == '.') digits.pop_back();
-  }
-  return (k < 0 ? "-" : "") + digits;
 }
 
 // Value rounded to a whole multiple of 10^e, down or up, as text.

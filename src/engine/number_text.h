@@ -23,4 +23,8 @@ double RoundToReal48(long double v);
 // away from zero: 2.625 gives "2.63", 1.005 "1.01"; a value showing as zero has no sign.
 std::string FormatFixed2(double v);
 
+// k * 10^e for a whole k, written out without an exponent or trailing zeros
+// after the point: the texts the program writes into the panel for a person to read.
+std::string DecimalText(long double k, int e);
+
 }  // namespace tessvane

@@ -177,6 +177,7 @@ tessvane::TPanelTexts TControl_Panel::Texts() const {
 }
 
 void TControl_Panel::SetDraw3D() {
+  view_.reset();
   draw3d_ = std::make_unique<TDrawWindow>(engine_);
   draw3d_->resize(500, 500);
   draw3d_->SetImage(500, 500);
@@ -207,6 +208,7 @@ void TControl_Panel::SetDraw3D() {
     QApplication::restoreOverrideCursor();
     return written;
   };
+  view_ = std::make_unique<TViewControl>(*this);
 }
 
 void TControl_Panel::CopyCommandLine() {
@@ -229,6 +231,13 @@ void TControl_Panel::CopyCommandLine() {
 void TControl_Panel::SwitchAxes(bool on) {
   axes_ = on;
   if (completed_ && !running_) ShowLayers();
+}
+
+void TControl_Panel::FrameShown() {
+  completed_ = false;
+  draw3d_->HideLayers();
+  draw3d_->Probe.Clear();
+  draw3d_->DrawAtPictureSize();
 }
 
 void TControl_Panel::ShowLayers() {
@@ -281,6 +290,7 @@ void TControl_Panel::Plocha() {
   const tessvane::TPanelTexts texts = Texts();
   // A copy: an option switched while the run yields applies from the next Start.
   const tessvane::TRunOptions options = options_;
+  view_->StartBegins(texts);
   TGuiHost host(*this, texts.Rov, options);
   draw3d_->Status()->Say("");
   draw3d_->PrepareRun();
@@ -295,18 +305,20 @@ void TControl_Panel::Plocha() {
     ShowLayers();
   }
   // However the run ended (a message, a refusal, after clearing), the window
-  // shows the picture as it now stands, not the one it showed before.
-  draw3d_->Image()->update();
+  // shows the picture as it now stands, the shaded pass's last rows included.
+  draw3d_->Image()->ShowChanges();
 }
 
 void TControl_Panel::Exit() {
   draw3d_->hide();
+  view_->Frames().Cancel();
   ending_ = true;  // a run in progress stops at its next yield
   EndProgram();
 }
 
 // As Exit: a run in progress stops at its next chance to handle input.
 void TControl_Panel::DrawWindowClosed() {
+  view_->Frames().Cancel();
   ending_ = true;
   EndProgram();
 }

@@ -14,6 +14,7 @@
 #include "engine/panel_inputs.h"
 #include "engine/run.h"
 #include "gui/draw_window.h"
+#include "gui/view_control.h"
 
 class QLineEdit;
 
@@ -26,6 +27,7 @@ class TControl_Panel : public QWidget {
   ~TControl_Panel() override;
 
   TDrawWindow* Draw3D() const { return draw3d_.get(); }
+  TViewControl& View() { return *view_; }
   tessvane::TDraw3D& Engine() { return engine_; }
   tessvane::TRunState& RunState() { return runState_; }
   // The sixteen texts as they stand.
@@ -64,12 +66,17 @@ class TControl_Panel : public QWidget {
   void SwitchAxes(bool on);
   // The layers the last completed run asks for, over its picture.
   void ShowLayers();
+  // A frame of a turn, zoom or pan replaces Start's picture: the layers and the
+  // probe, which belong to Start's run, go, and the picture is drawn at its own size.
+  void FrameShown();
+  friend class TViewControl;
 
   tessvane::TLanguage language_;
   tessvane::TDraw3D engine_;
   tessvane::TRunState runState_;
   tessvane::TRunOptions options_;
   std::unique_ptr<TDrawWindow> draw3d_;
+  std::unique_ptr<TViewControl> view_;  // after the window it watches: goes first
   bool running_ = false;
   bool ending_ = false;
   bool axes_ = false;

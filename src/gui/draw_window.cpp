@@ -1,13 +1,18 @@
 #include "gui/draw_window.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "io/overlay_paint.h"
 #include "io/png_file.h"
@@ -20,6 +25,7 @@ TImageView::TImageView(const tessvane::TBitmap24& bitmap, QWidget* parent)
 
 void TImageView::SyncSize(int scale) {
   scale_ = scale;
+  display_ = QImage();  // made anew at the next paint, at this scale
   resize(bitmap_.Width() / scale, bitmap_.Height() / scale);
 }
 
@@ -36,16 +42,55 @@ void TImageView::HideLayered() {
   update();
 }
 
-void TImageView::paintEvent(QPaintEvent*) {
-  const tessvane::TBitmap24& shown = Shown();
-  if (shown.Width() == 0 || shown.Height() == 0) return;
-  // Wraps the engine's rows in place: bytes blue, green, red, as the engine keeps them.
-  QImage picture(shown.Bits(), shown.Width(), shown.Height(), shown.Stride(), QImage::Format_BGR888);
-  picture.setDevicePixelRatio(scale_);
+// The rows of what is shown that changed since the last copy, converted into
+// the display copy; the rectangle they cover in the widget, or an empty one.
+QRect TImageView::Sync() {
+  const tessvane::TBitmap24& source = Shown();
+  const int w = source.Width(), h = source.Height();
+  if (w == 0 || h == 0) return {};
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
+  const bool resized = display_.width() != w || display_.height() != h;
+  if (resized) {
+    display_ = QImage(w, h, QImage::Format_RGB32);
+    display_.setDevicePixelRatio(scale_);
+    shown_.assign(rowBytes * static_cast<std::size_t>(h), 0);
+  }
+  int top = h, bottom = -1;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = source.ScanLine(y);
+    uint8_t* copy = shown_.data() + rowBytes * static_cast<std::size_t>(y);
+    if (!resized && std::memcmp(row, copy, rowBytes) == 0) continue;
+    std::memcpy(copy, row, rowBytes);
+    // Bytes blue, green, red, as the engine keeps them.
+    auto* out = reinterpret_cast<QRgb*>(display_.scanLine(y));
+    for (int x = 0; x < w; ++x) out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  if (bottom < 0) return {};
+  // In the widget's own units: a picture drawn at Scale fills 1/Scale of its rows.
+  return QRect(0, top / scale_, w / scale_, bottom / scale_ - top / scale_ + 1);
+}
+
+void TImageView::ShowChanges(bool later) {
+  const QRect changed = Sync();
+  if (changed.isEmpty()) return;
+  if (later)
+    update(changed);
+  else
+    repaint(changed);
+}
+
+void TImageView::paintEvent(QPaintEvent* event) {
+  // Rows changed behind the copy's back (a picture assigned whole) are shown too.
+  const QRect changed = Sync();
+  if (!changed.isEmpty() && !event->rect().contains(changed)) update(changed);
+  if (display_.isNull()) return;
   QPainter painter(this);
   // A screen between two scales shows the larger picture reduced, not sampled.
   if (scale_ != devicePixelRatioF()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(0, 0, picture);
+  const QRect area = event->rect();
+  painter.drawImage(area, display_, QRect(area.topLeft() * scale_, area.size() * scale_));
 }
 
 void TImageView::mouseMoveEvent(QMouseEvent* event) {
@@ -82,6 +127,10 @@ TDrawWindow::TDrawWindow(tessvane::TDraw3D& draw3d, QWidget* parent) : QWidget(p
     return box.exec() == QMessageBox::Yes;
   };
   status_ = new TStatusLine(this);
+  setFocusPolicy(Qt::StrongFocus);
+  // The picture's wheel events are the window's, whoever sends them (the
+  // toolkit passes only spontaneous ones on to the parent).
+  image_->installEventFilter(this);
   AddMenu();
   PlaceStatus();
   connect(image_, &TImageView::hovered, this, &TDrawWindow::ShowProbe);
@@ -231,4 +280,60 @@ void TDrawWindow::SetMagnification(int32_t magnification) {
 void TDrawWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   emit closeRequested();
+}
+
+void TDrawWindow::mousePressEvent(QMouseEvent* event) {
+  const bool pan = event->button() == Qt::MiddleButton ||
+                   (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
+  if (drag_ != TDrag::None || (!pan && event->button() != Qt::LeftButton))
+    return QWidget::mousePressEvent(event);
+  drag_ = pan ? TDrag::Pan : TDrag::Turn;
+  dragFrom_ = event->position().toPoint();
+  emit dragStarted();
+}
+
+void TDrawWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (drag_ == TDrag::None) return QWidget::mouseMoveEvent(event);
+  const QPoint fromStart = event->position().toPoint() - dragFrom_;
+  if (drag_ == TDrag::Turn)
+    emit turnDragged(fromStart);
+  else
+    emit panDragged(fromStart);
+}
+
+void TDrawWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (drag_ == TDrag::None || (event->buttons() & (Qt::LeftButton | Qt::MiddleButton)))
+    return QWidget::mouseReleaseEvent(event);
+  drag_ = TDrag::None;
+  emit dragEnded();
+}
+
+void TDrawWindow::wheelEvent(QWheelEvent* event) {
+  // A notch is 120 eighths of a degree; finer wheels add up to whole notches.
+  wheelEighths_ += event->angleDelta().y();
+  const int steps = wheelEighths_ / 120;
+  wheelEighths_ -= steps * 120;
+  if (steps != 0) emit zoomed(event->position(), steps);
+  event->accept();
+}
+
+bool TDrawWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != image_ || event->type() != QEvent::Wheel) return QWidget::eventFilter(watched, event);
+  wheelEvent(static_cast<QWheelEvent*>(event));
+  return true;
+}
+
+void TDrawWindow::keyPressEvent(QKeyEvent* event) {
+  const QPointF centre((draw3d_.Image.Width() - 1) / 2.0, (draw3d_.Image.Height() - 1) / 2.0);
+  switch (event->key()) {
+    case Qt::Key_Left: emit turnedByKey(-1, 0); break;
+    case Qt::Key_Right: emit turnedByKey(1, 0); break;
+    case Qt::Key_Up: emit turnedByKey(0, 1); break;
+    case Qt::Key_Down: emit turnedByKey(0, -1); break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: emit zoomed(centre, 1); break;
+    case Qt::Key_Minus: emit zoomed(centre, -1); break;
+    case Qt::Key_Home: emit viewRestoreRequested(); break;
+    default: return QWidget::keyPressEvent(event);
+  }
 }

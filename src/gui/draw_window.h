@@ -6,12 +6,17 @@
 // points, the axes and the colours, asks for a height range and fits the
 // picture; all but saving are the panel's business. Over a finished run it
 // shows the layers (the picture with them drawn, the engine's Image
-// untouched), and the values under the mouse in the status line.
+// untouched), and the values under the mouse in the status line. Dragging,
+// the wheel and the keys turn, zoom and pan the view (see README); the window
+// only says what the user did, in pixels and steps, and the panel changes the view.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include <QImage>
 #include <QWidget>
 
 #include "engine/draw3d.h"
@@ -21,6 +26,8 @@
 #include "gui/status_line.h"
 #include "io/picture_outputs.h"
 
+// Shows a bitmap through a copy in the toolkit's fastest format, in which a
+// repaint converts and uploads only the rows that changed since the last one.
 class TImageView : public QWidget {
   Q_OBJECT
  public:
@@ -33,6 +40,10 @@ class TImageView : public QWidget {
   void HideLayered();
   // What is shown: the layered picture or the bitmap.
   const tessvane::TBitmap24& Shown() const { return layeredShown_ ? layered_ : bitmap_; }
+  // Shows the rows that changed: now, or (Later) at the next turn of the event loop.
+  void ShowChanges(bool later = false);
+  // What the screen was last given.
+  const QImage& Displayed() const { return display_; }
 
  signals:
   void hovered(QPoint at);  // the mouse moved to At, in the bitmap's pixels
@@ -44,10 +55,15 @@ class TImageView : public QWidget {
   void leaveEvent(QEvent* event) override;
 
  private:
+  // Brings the copy up to date; the rows that changed, or an empty rectangle.
+  QRect Sync();
+
   const tessvane::TBitmap24& bitmap_;
   tessvane::TBitmap24 layered_;
   bool layeredShown_ = false;
   int scale_ = 1;
+  std::vector<uint8_t> shown_;  // the shown bitmap's rows as last copied
+  QImage display_;
 };
 
 class QAction;
@@ -78,6 +94,8 @@ class TDrawWindow : public QWidget {
   // Before each run: the picture drawn at the screen's density while
   // SharpAction is checked, else at its own size, as always; no layers.
   void PrepareRun();
+  // The picture at its own size, Magnification 1, as frames of the view draw it.
+  void DrawAtPictureSize() { SetMagnification(1); }
   // Writes the chosen file (the type's suffix added to a name without one, asking
   // first when that file exists): Image as it is for a 500 x 500 PNG, else
   // through ExportPicture.
@@ -107,10 +125,26 @@ class TDrawWindow : public QWidget {
   void heightColorsToggled(bool on);  // else the side colours
   void heightRangeRequested();
   void fitRequested();
+  // A drag with the left button turns; with the middle one, or with Shift, it pans.
+  void dragStarted();
+  void turnDragged(QPoint fromStart);
+  void panDragged(QPoint fromStart);
+  void dragEnded();
+  // Steps of the wheel or of + and -, about a pixel of the picture; positive zooms in.
+  void zoomed(QPointF at, int steps);
+  // An arrow key: Right is +1 across, Up is +1 upwards.
+  void turnedByKey(int across, int upwards);
+  void viewRestoreRequested();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   tessvane::TDraw3D& draw3d_;
@@ -118,6 +152,9 @@ class TDrawWindow : public QWidget {
   TImageView* image_;
   TImageView* memoryImage_;
   TStatusLine* status_;
+  enum class TDrag { None, Turn, Pan } drag_ = TDrag::None;
+  QPoint dragFrom_;
+  int wheelEighths_ = 0;  // of a degree, short of a whole step (fine-grained wheels)
 
   void AddMenu();
   void SetMagnification(int32_t magnification);

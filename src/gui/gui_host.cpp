@@ -31,6 +31,8 @@ namespace {
 // Input waits at most this long between the run's yields: well under the tenth
 // of a second in which a click on Exit or a window's close box must take effect.
 constexpr int kInputEveryMilliseconds = 40;
+// A display frame at 60 Hz: repaints closer together than this cannot be told apart.
+constexpr qint64 kDisplayFrameNanoseconds = 16'666'667;
 
 }  // namespace
 
@@ -57,9 +59,25 @@ QString ErrorPlaceDetail(const std::string& function, const tessvane::TError& er
 
 void TGuiHost::ShowPicture() { panel_.Draw3D()->setVisible(true); }
 
-void TGuiHost::RepaintImage() { panel_.Draw3D()->Image()->repaint(); }
+void TGuiHost::RepaintImage() {
+  unshown_ = true;
+  if (!sinceShown_.isValid() || sinceShown_.nsecsElapsed() >= kDisplayFrameNanoseconds) ShowRows();
+}
+
+void TGuiHost::ShowRows() {
+  panel_.Draw3D()->Image()->ShowChanges();
+  sinceShown_.start();
+  unshown_ = false;
+}
+
+// The flat picture stands through the pause: its last rows must be on the screen.
+void TGuiHost::FirstPassEnded() {
+  if (unshown_) ShowRows();
+}
 
 bool TGuiHost::HandleInput() {
+  // Rows held back for a frame still show while the run takes its time.
+  if (unshown_ && sinceShown_.nsecsElapsed() >= kDisplayFrameNanoseconds) ShowRows();
   QApplication::processEvents();
   sinceInput_.restart();
   return !panel_.ending_;

@@ -1,4 +1,5 @@
-// The run's host in the window: repaints the picture, yields to the event loop,
+// The run's host in the window: repaints the picture (rows that change within
+// one display frame are shown together, and the end of each pass at once), yields to the event loop,
 // handles input at least every few tens of milliseconds between the yields and
 // through the pause, shows the two kinds of error box, each with where the
 // error is (after an error in f the function's edit selects the part
@@ -29,6 +30,7 @@ class TGuiHost : public tessvane::TRunHost {
   bool ProcessMessages() override;
   bool KeepAlive() override;
   void Pause(int milliseconds) override;
+  void FirstPassEnded() override;
   void ShowError(const tessvane::TError& error) override;
   void ShowFloatError(const tessvane::TError& error) override;
   void CellsLeftOut(const tessvane::TLeftOut& count) override;
@@ -36,12 +38,16 @@ class TGuiHost : public tessvane::TRunHost {
  private:
   // Handles what is waiting; false when the program is ending.
   bool HandleInput();
+  // Shows the rows drawn since the last repaint.
+  void ShowRows();
   void SelectInFunction(const tessvane::TError& error);
 
   TControl_Panel& panel_;
   std::string function_;
   const tessvane::TRunOptions& options_;
   QElapsedTimer sinceInput_;
+  QElapsedTimer sinceShown_;  // invalid until the first repaint
+  bool unshown_ = false;      // rows drawn and not yet shown
 };
 
 // The application's standard error box: its title as caption, the error icon,

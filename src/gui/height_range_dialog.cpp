@@ -28,8 +28,8 @@ THeightRangeDialog::THeightRangeDialog(const QString& zMin, const QString& zMax,
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  auto* note =
-      new QLabel(tr("Points higher or lower are left out with their cells.\nAn empty edit sets no bound."), this);
+  auto* note = new QLabel(
+      tr("Points higher or lower are left out with their cells.\nAn empty edit sets no bound."), this);
   auto* form = new QFormLayout(this);
   form->addRow(note);
   form->addRow(tr("Lowest z:"), zMin_);

@@ -17,6 +17,7 @@
 
 #include "engine/fit.h"
 #include "gui/control_panel.h"
+#include "gui/view_control.h"
 #include "panel_children.h"
 #include "shell_runs.h"
 
@@ -61,27 +62,6 @@ struct TPanelUnderTest {
   TControl_Panel panel;
   int ended = 0;
 };
-
-// The pixels of a PNG file as red, green, blue bytes, row by row.
-std::vector<uint8_t> DecodedPicture(const QString& path) {
-  const QImage image(path);
-  std::vector<uint8_t> rgb;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      rgb.insert(rgb.end(), {static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
-                             static_cast<uint8_t>(qBlue(p))});
-    }
-  return rgb;
-}
-
-// The picture a copied command line draws when a shell runs it with the real
-// program, in a folder of its own; empty when the line fails.
-std::vector<uint8_t> RunInShell(const QString& line) {
-  QTemporaryDir dir;
-  if (!RunInShellIn(line, dir.path())) return {};
-  return DecodedPicture(dir.filePath("picture.png"));
-}
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -579,6 +559,16 @@ void PictureMenuTest::LayersShowOverThePictureAsTheCopiedLineDrawsThem() {
     }
   QVERIFY(layered != t.Picture());
   QVERIFY(RunInShell(line) == layered);
+  // A turn's frame replaces the run the layers were laid out for: it is shown
+  // as drawn, and nothing is probed until the next Start.
+  t.Draw().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&t.Draw()));
+  QTest::keyClick(&t.Draw(), Qt::Key_Left);
+  for (int i = 0; i < 3000 && t.panel.View().Frames().Busy(); ++i) QTest::qWait(10);
+  QCOMPARE(t.Edit("EditAlfa")->text(), QString("25"));
+  QCOMPARE(&t.Draw().Image()->Shown(), &t.panel.Engine().Image);
+  QVERIFY(!t.Draw().Probe.At(250, 250).Hit);
+  t.Edit("EditAlfa")->setText("20");
   // Off again: the window shows the engine's picture itself.
   t.Draw().AxesAction->trigger();
   t.Draw().SideColorsAction->trigger();

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "gui/control_panel.h"
+#include "gui/view_control.h"
 #include "panel_children.h"
 #include "shell_runs.h"
 
@@ -79,6 +80,22 @@ void SharpPictureTest::SharpDrawsAtTheScreensDensity() {
     draw.SavePictureAction->trigger();
     QCOMPARE(QImage(choice.Path).convertToFormat(QImage::Format_RGB888), scale == 1 ? plain : sharp);
   }
+
+  // A turn's frames are drawn at the picture's own size, what the copied line draws.
+  draw.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&draw));
+  QTest::keyClick(&draw, Qt::Key_Right);
+  for (int i = 0; i < 3000 && panel.View().Frames().Busy(); ++i) QTest::qWait(10);
+  QVERIFY(!panel.View().Frames().Busy());
+  QCOMPARE(EditNamed(panel, "EditAlfa")->text(), QString("15"));
+  draw.CopyCommandLineAction->trigger();
+  const QImage turned = AsImage(panel.Engine().Image);
+  QCOMPARE(turned, Rendered(QGuiApplication::clipboard()->text(), ""));
+  QCOMPARE(panel.Engine().Magnification, 1);
+  QCOMPARE(draw.Image()->size(), QSize(500, 500));
+  EditNamed(panel, "EditAlfa")->setText("20");
+  start->click();
+  QCOMPARE(AsImage(panel.Engine().Image), sharp);
 
   // Fit frames the 500 x 500 picture, as the copied line's --fit does.
   panel.FitPicture();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real program on a virtual X server: types a function and a horizontal angle
 # into the control panel, presses Start and checks that the drawing window then shows,
-# pixel for pixel, what `tessvane --render` draws from the same inputs.
+# pixel for pixel, what `tessvane --render` draws from the same inputs; then turns the view
+# by dragging in the drawing window and checks it against the panel's copied command line.
 # Exit status: 0 same picture, 1 a fault, 77 (skipped) where no X server or tool can be had;
 # under CI=true a test that cannot run fails instead, so CI never passes without it.
 #   usage: real_window_test.sh PATH/TO/tessvane
@@ -27,7 +28,7 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdotool xwd xwininfo convert compare; do
+for tool in Xvfb xdotool xwd xwininfo xclip convert compare; do
   command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (scripts/setup.sh --tests installs it)"
 done
 [ -x "$app" ] || fail "no executable at $app"
@@ -187,4 +188,53 @@ last=$(differing_pixels "$work/after.png" "$work/expected.png")
 [ "$last" = 0 ] || fail "the picture changed after it matched ($last pixels differ)"
 alive "$app_pid" || fail "tessvane exited after the run"
 
-echo "PASS: the window shows what tessvane --render draws for f(x,y)=$function_text, alfa=$alfa_text"
+
+# A drag turns the view: 60 pixels right and 42 down take the horizontal angle from 35
+# to 5 and the vertical one from 30 to 51.
+xdotool mousemove --window "$draw" 200 200 mousedown 1
+for step in 1 2 3 4 5 6; do
+  xdotool mousemove --window "$draw" $((200 + 10 * step)) $((200 + 7 * step))
+  sleep 0.05
+done
+xdotool mouseup 1
+sleep 0.5
+# "Copy as command line", the menu's second entry, then the line as a shell runs it. The
+# keys wait for the menu's window: sent to the picture, arrows would turn the view.
+visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+windows_before=$(visible_windows)
+xdotool mousemove --window "$draw" 100 100 click 3
+for _ in $(seq 50); do
+  [ "$(visible_windows)" -gt "$windows_before" ] && break
+  sleep 0.1
+done
+[ "$(visible_windows)" -gt "$windows_before" ] || fail "the picture's menu did not open"
+sleep 0.2
+xdotool key Down Down Return
+line=""
+for _ in $(seq 50); do
+  line=$(xclip -o -selection clipboard 2>/dev/null || true)
+  [ -n "$line" ] && break
+  sleep 0.1
+done
+case $line in
+  *"--alfa '5' --beta '51'"*) ;;
+  *) fail "after the drag the copied line does not carry the turned angles: $line" ;;
+esac
+mkdir "$work/copied"
+(cd "$work/copied" && PATH="$(dirname "$app"):$PATH" bash -c "$line") \
+  || fail "the copied line failed: $line"
+matched=0
+deadline=$((SECONDS + 15))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  shot "$work/turned.png"
+  last=$(differing_pixels "$work/turned.png" "$work/copied/picture.png")
+  if [ "$last" = 0 ]; then
+    matched=1
+    break
+  fi
+  sleep 0.2
+done
+[ "$matched" = 1 ] || fail "after the drag the window differs from the copied line's picture in $last pixels"
+alive "$app_pid" || fail "tessvane exited after the drag"
+
+echo "PASS: the window shows what tessvane --render draws for f(x,y)=$function_text, alfa=$alfa_text, and after a drag"
