@@ -68,7 +68,7 @@ void BM_ProbePrepare(benchmark::State& state) {
   TDefaultRun run;
   if (!run.Run()) return state.SkipWithError("the run did not complete");
   TSurfaceProbe probe;
-  for (auto _ : state) probe.Prepare(run.draw3d, run.state, run.texts.Rov, false);
+  for (auto _ : state) probe.Prepare(run.draw3d, run.state, run.texts.Rov, TRunOptions{});
 }
 BENCHMARK(BM_ProbePrepare)->Unit(benchmark::kMicrosecond);
 
@@ -77,7 +77,7 @@ void BM_ProbeAt(benchmark::State& state) {
   TDefaultRun run;
   if (!run.Run()) return state.SkipWithError("the run did not complete");
   TSurfaceProbe probe;
-  probe.Prepare(run.draw3d, run.state, run.texts.Rov, false);
+  probe.Prepare(run.draw3d, run.state, run.texts.Rov, TRunOptions{});
   int32_t k = 0;
   for (auto _ : state) {
     k = (k + 7919) % (500 * 500);

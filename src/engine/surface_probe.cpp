@@ -79,8 +79,10 @@ void TSurfaceProbe::AddCell(int32_t i, int32_t j) {
 }
 
 void TSurfaceProbe::Prepare(const TDraw3D& Draw3D, const TRunState& State, const std::string& Function,
-                            bool FarToNear) {
+                            const TRunOptions& Options) {
   Clear();
+  const bool FarToNear = Options.FarToNear;
+  nearestWins_ = Options.DepthTest;
   grid_ = &State.Grid;
   view_ = Draw3D;
   width_ = std::min(Draw3D.Image.Width(), int32_t{INT16_MAX});
@@ -123,30 +125,45 @@ bool TSurfaceProbe::PointUnder(double px, double py, const TTriangle& t, TPoint3
   return std::isfinite(point.x) && std::isfinite(point.y);
 }
 
+// Inside or on an edge, either way round; a triangle without area covers nothing.
+bool TSurfaceProbe::Covers(const TTriangle& t, int32_t X, int32_t Y) {
+  if (Area2(t.X[0], t.Y[0], t.X[1], t.Y[1], t.X[2], t.Y[2]) == 0) return false;
+  const int64_t s0 = Area2(t.X[0], t.Y[0], t.X[1], t.Y[1], X, Y);
+  const int64_t s1 = Area2(t.X[1], t.Y[1], t.X[2], t.Y[2], X, Y);
+  const int64_t s2 = Area2(t.X[2], t.Y[2], t.X[0], t.Y[0], X, Y);
+  return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+}
+
 TProbe TSurfaceProbe::At(int32_t X, int32_t Y) const {
   TProbe probe;
   if (grid_ == nullptr || X < 0 || Y < 0 || X >= width_ || Y >= height_) return probe;
+  // The last triangle drawn over the pixel, or under the depth test the nearest:
+  // along one ray, the nearest to the eye is the nearest along the view too.
+  const TTriangle* under = nullptr;
+  TPoint3D point;
+  double nearest = HUGE_VAL;
   for (auto t = triangles_.rbegin(); t != triangles_.rend(); ++t) {
-    // Inside or on an edge, either way round; a triangle without area covers nothing here.
-    const int64_t s0 = Area2(t->X[0], t->Y[0], t->X[1], t->Y[1], X, Y);
-    const int64_t s1 = Area2(t->X[1], t->Y[1], t->X[2], t->Y[2], X, Y);
-    const int64_t s2 = Area2(t->X[2], t->Y[2], t->X[0], t->Y[0], X, Y);
-    if (Area2(t->X[0], t->Y[0], t->X[1], t->Y[1], t->X[2], t->Y[2]) == 0) continue;
-    if (!((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0))) continue;
     TPoint3D p;
-    if (!PointUnder(X, Y, *t, p)) continue;
-    probe = {true, p.x, p.y, 0, TErrorCode::None, t->Column, t->Row};
-    TExprVariables at;
-    at.VarX = p.x;
-    at.VarY = p.y;
-    TError error;
-    try {
-      probe.Z = EvaluatePostfix(program_, error, at);
-      probe.Error = error.Code;
-    } catch (const FloatingPointError& e) {
-      probe.Error = FloatFaultCode(e.Fault());
-    }
-    return probe;
+    if (!Covers(*t, X, Y) || !PointUnder(X, Y, *t, p)) continue;
+    const TPoint3D fromEye = VecDiff(p, view_.Center);
+    const double distance = Dot(fromEye, fromEye);
+    if (under != nullptr && !(distance < nearest)) continue;
+    under = &*t;
+    point = p;
+    nearest = distance;
+    if (!nearestWins_) break;
+  }
+  if (under == nullptr) return probe;
+  probe = {true, point.x, point.y, 0, TErrorCode::None, under->Column, under->Row};
+  TExprVariables at;
+  at.VarX = point.x;
+  at.VarY = point.y;
+  TError error;
+  try {
+    probe.Z = EvaluatePostfix(program_, error, at);
+    probe.Error = error.Code;
+  } catch (const FloatingPointError& e) {
+    probe.Error = FloatFaultCode(e.Fault());
   }
   return probe;
 }

@@ -23,9 +23,12 @@ struct TProbe {
 
 class TSurfaceProbe {
  public:
-  // The triangles a completed run drew, in its order, and f compiled from
-  // Function, the text the run drew. State must outlive the probe's use.
-  void Prepare(const TDraw3D& Draw3D, const TRunState& State, const std::string& Function, bool FarToNear);
+  // The triangles a completed run drew, in its order (Options.FarToNear), and f
+  // compiled from Function, the text the run drew. Under the depth test the
+  // pixel shows the nearest triangle over it, not the last. State must outlive
+  // the probe's use.
+  void Prepare(const TDraw3D& Draw3D, const TRunState& State, const std::string& Function,
+               const TRunOptions& Options);
   // Nothing under any pixel, as while a run draws.
   void Clear();
   // Pixel (X, Y) of Draw3D's Image.
@@ -39,11 +42,13 @@ class TSurfaceProbe {
   };
   void AddCell(int32_t i, int32_t j);
   bool PointUnder(double px, double py, const TTriangle& t, TPoint3D& point) const;
+  static bool Covers(const TTriangle& t, int32_t X, int32_t Y);
 
   std::vector<TTriangle> triangles_;
   const TCellGrid* grid_ = nullptr;
   TView view_;
   int32_t width_ = 0, height_ = 0;
+  bool nearestWins_ = false;
   TPostfixProgram program_;
 };
 

@@ -301,7 +301,7 @@ void TControl_Panel::Plocha() {
   if (lastOutcome_ == tessvane::TRunOutcome::Completed && !ending_) {
     completed_ = true;
     drawnColors_ = options.Colors;
-    draw3d_->Probe.Prepare(engine_, runState_, texts.Rov, options.FarToNear);
+    draw3d_->Probe.Prepare(engine_, runState_, texts.Rov, options);
     ShowLayers();
   }
   // However the run ended (a message, a refusal, after clearing), the window

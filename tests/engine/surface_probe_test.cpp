@@ -1,6 +1,9 @@
 #include "engine/surface_probe.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +19,7 @@ class SurfaceProbeTest : public ::testing::Test {
     draw3d.SetMemoryImageSize(500, 500);
     options.PauseMilliseconds = 0;
     ASSERT_EQ(RenderRun(texts, draw3d, state, host, options), TRunOutcome::Completed);
-    probe.Prepare(draw3d, state, texts.Rov, options.FarToNear);
+    probe.Prepare(draw3d, state, texts.Rov, options);
   }
   TPanelTexts texts;
   TDraw3D draw3d;
@@ -130,7 +133,7 @@ TEST_F(SurfaceProbeTest, SaysWhereFFailsAndKnowsNothingOnceCleared) {
   EXPECT_EQ(ProbeText(found).substr(0, 4), "x = ");
   EXPECT_NE(ProbeText(found).find(", f(x,y) = "), std::string::npos);
   // f as the text the run drew; the probe evaluates it again at the point.
-  probe.Prepare(draw3d, state, "sqrt(-abs(x)-1)", false);
+  probe.Prepare(draw3d, state, "sqrt(-abs(x)-1)", TRunOptions{});
   const TProbe failing = probe.At(s.x, s.y);
   ASSERT_TRUE(failing.Hit);
   EXPECT_EQ(failing.Error, TErrorCode::NegativeRoot);
@@ -143,6 +146,55 @@ TEST_F(SurfaceProbeTest, SaysWhereFFailsAndKnowsNothingOnceCleared) {
 TEST(ProbeText, WritesSixDigitsAndTrueMinusSigns) {
   TProbe p{true, 0.5, -1.25, -0.123456789, TErrorCode::None, 0, 0};
   EXPECT_EQ(ProbeText(p), "x = 0.5, y = \u22121.25, f(x,y) = \u22120.123457");
+}
+
+}  // namespace
+}  // namespace tessvane
+
+namespace tessvane {
+namespace {
+
+// Under the depth test a pixel shows the nearest surface over it, whatever was
+// drawn last. Seen from behind, the bowl's far rim is drawn after its near side
+// in grid order; drawing far to near is right for this bowl almost everywhere.
+// So the probe of a depth-tested run in grid order finds, nearly pixel for pixel,
+// the cells the probe of a far-to-near run finds, where the last-drawn rule
+// finds the far rim over the near side.
+TEST_F(SurfaceProbeTest, UnderTheDepthTestFindsTheNearestSurface) {
+  texts.Alfa = "200";
+  const auto cells = [this](bool depthTest) {
+    std::vector<std::pair<int32_t, int32_t>> found;
+    TRunOptions read = options;
+    read.DepthTest = depthTest;
+    probe.Prepare(draw3d, state, texts.Rov, read);
+    for (int32_t y = 0; y < 500; y += 5)
+      for (int32_t x = 0; x < 500; x += 5) {
+        const TProbe p = probe.At(x, y);
+        found.emplace_back(p.Hit ? p.Column : -1, p.Row);
+      }
+    return found;
+  };
+  options.FarToNear = true;
+  Run();
+  const auto farToNear = cells(false);
+  options.FarToNear = false;
+  options.DepthTest = true;
+  Run();
+  const auto nearest = cells(true), lastDrawn = cells(false);
+  // A pixel on the edge two neighbouring cells share may go to either.
+  const auto apart = [](std::pair<int32_t, int32_t> a, std::pair<int32_t, int32_t> b) {
+    return std::abs(a.first - b.first) > 1 || std::abs(a.second - b.second) > 1;
+  };
+  int hits = 0, nearestDiffers = 0, lastDiffers = 0;
+  for (std::size_t k = 0; k < farToNear.size(); ++k) {
+    if (farToNear[k].first < 0) continue;
+    ++hits;
+    nearestDiffers += apart(nearest[k], farToNear[k]);
+    lastDiffers += apart(lastDrawn[k], farToNear[k]);
+  }
+  ASSERT_GT(hits, 2000);
+  EXPECT_LE(nearestDiffers, hits / 200) << nearestDiffers << " of " << hits;
+  EXPECT_GT(lastDiffers, hits / 20) << lastDiffers << " of " << hits;
 }
 
 }  // namespace
