@@ -240,6 +240,10 @@ void TControl_Panel::FrameShown() {
   draw3d_->DrawAtPictureSize();
 }
 
+tessvane::TOverlayLayers TControl_Panel::FrameLayers() const {
+  return {axes_, options_.Colors == tessvane::TSurfaceColors::Height};
+}
+
 void TControl_Panel::ShowLayers() {
   const tessvane::TOverlayLayers layers{axes_, drawnColors_ == tessvane::TSurfaceColors::Height};
   if (layers.Any())

@@ -66,9 +66,12 @@ class TControl_Panel : public QWidget {
   void SwitchAxes(bool on);
   // The layers the last completed run asks for, over its picture.
   void ShowLayers();
-  // A frame of a turn, zoom or pan replaces Start's picture: the layers and the
-  // probe, which belong to Start's run, go, and the picture is drawn at its own size.
+  // A frame of a turn, zoom or pan replaces Start's picture: Start's layers and
+  // probe go, and the picture is drawn at its own size.
   void FrameShown();
+  // The layers a frame lays out over its own run: the axes, and the colour bar
+  // when it is coloured by height.
+  tessvane::TOverlayLayers FrameLayers() const;
   friend class TViewControl;
 
   tessvane::TLanguage language_;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "io/overlay_paint.h"
+
 namespace {
 
 // A frame's run: no window to show or repaint, no pause; it keeps going while
@@ -40,10 +42,11 @@ TFrameWorker::~TFrameWorker() {
   thread_.join();
 }
 
-void TFrameWorker::Request(const tessvane::TPanelTexts& texts, const tessvane::TRunOptions& options) {
+void TFrameWorker::Request(const tessvane::TPanelTexts& texts, const tessvane::TRunOptions& options,
+                           tessvane::TOverlayLayers layers) {
   {
     const std::lock_guard lock(mutex_);
-    pending_ = TRequest{texts, options, ++wanted_};
+    pending_ = TRequest{texts, options, layers, ++wanted_};
     latest_ = wanted_;
   }
   wake_.notify_one();
@@ -78,6 +81,9 @@ void TFrameWorker::Draw(const TRequest& request) {
   frame.Outcome = tessvane::RenderRun(request.Texts, draw3d_, state_, host, options);
   if (frame.Outcome == tessvane::TRunOutcome::Stopped) return;
   frame.Image = draw3d_.Image;
+  // Laid out here, off the toolkit's thread; the window only paints them.
+  if (frame.Outcome == tessvane::TRunOutcome::Completed && request.Layers.Any())
+    frame.Overlay = tessvane::LayOutLayers(draw3d_, state_, request.Layers);
   {
     const std::lock_guard lock(mutex_);
     if (latest_ != request.Number) return;

@@ -14,6 +14,7 @@
 
 #include <QObject>
 
+#include "engine/overlay.h"
 #include "engine/run.h"
 
 // A finished frame: the picture and how its run ended.
@@ -22,6 +23,7 @@ struct TFrame {
   tessvane::TRunOutcome Outcome = tessvane::TRunOutcome::Completed;
   tessvane::TError Error;                     // when the run ended with a message
   std::optional<tessvane::TLeftOut> LeftOut;  // the last pass's count, where points may be left out
+  tessvane::TOverlay Overlay;                 // the layers asked for, laid out over a completed run
 };
 
 class TFrameWorker : public QObject {
@@ -31,8 +33,10 @@ class TFrameWorker : public QObject {
   TFrameWorker(int width, int height, QObject* parent = nullptr);
   ~TFrameWorker() override;
 
-  // Draws Texts with Options (its pause ignored); overtakes every earlier request.
-  void Request(const tessvane::TPanelTexts& texts, const tessvane::TRunOptions& options);
+  // Draws Texts with Options (its pause ignored) and lays out Layers over it;
+  // overtakes every earlier request.
+  void Request(const tessvane::TPanelTexts& texts, const tessvane::TRunOptions& options,
+               tessvane::TOverlayLayers layers = {});
   // No frame requested so far is handed back.
   void Cancel();
   // A request has not yet been handed back or dropped.
@@ -45,6 +49,7 @@ class TFrameWorker : public QObject {
   struct TRequest {
     tessvane::TPanelTexts Texts;
     tessvane::TRunOptions Options;
+    tessvane::TOverlayLayers Layers;
     uint64_t Number = 0;
   };
   void Loop();

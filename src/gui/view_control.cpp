@@ -76,7 +76,7 @@ void TViewControl::Show(const TPanelTexts& texts) {
     panel_.Edit(input)->setText(QString::fromStdString(texts.*input.Text));
     changed = true;
   }
-  if (changed) frames_.Request(texts, panel_.Options());
+  if (changed) frames_.Request(texts, panel_.Options(), panel_.FrameLayers());
 }
 
 void TViewControl::FrameReady(const TFrame& frame) {
@@ -84,6 +84,7 @@ void TViewControl::FrameReady(const TFrame& frame) {
   panel_.FrameShown();
   panel_.Engine().Image = frame.Image;
   panel_.Draw3D()->Image()->ShowChanges(true);
+  if (!frame.Overlay.Empty()) panel_.Draw3D()->ShowLayers(frame.Overlay);
   const tessvane::TRunOptions& options = panel_.Options();
   if (frame.Error.Code != tessvane::TErrorCode::None) {
     std::string text = tessvane::MessageText(frame.Error.Code, panel_.Language());

@@ -23,6 +23,17 @@
 
 namespace {
 
+// A bitmap's pixels as red, green, blue bytes, row by row.
+std::vector<uint8_t> ShownPixels(const tessvane::TBitmap24& shown) {
+  std::vector<uint8_t> rgb;
+  for (int y = 0; y < shown.Height(); ++y)
+    for (int x = 0; x < shown.Width(); ++x) {
+      const uint8_t* p = shown.ScanLine(y) + 3 * x;
+      rgb.insert(rgb.end(), {p[2], p[1], p[0]});
+    }
+  return rgb;
+}
+
 struct TPanelUnderTest {
   TPanelUnderTest() {
     panel.EndProgram = [this] { ++ended; };
@@ -49,16 +60,7 @@ struct TPanelUnderTest {
     Draw().CopyCommandLineAction->trigger();
     return QGuiApplication::clipboard()->text();
   }
-  std::vector<uint8_t> Picture() {
-    const tessvane::TBitmap24& image = panel.Engine().Image;
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < image.Height(); ++y) {
-      const uint8_t* row = image.ScanLine(y);
-      for (int x = 0; x < image.Width(); ++x)
-        rgb.insert(rgb.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
-    }
-    return rgb;
-  }
+  std::vector<uint8_t> Picture() { return ShownPixels(panel.Engine().Image); }
   TControl_Panel panel;
   int ended = 0;
 };
@@ -550,23 +552,17 @@ void PictureMenuTest::LayersShowOverThePictureAsTheCopiedLineDrawsThem() {
   const QString line = t.CopiedLine();
   QVERIFY2(line.contains(" --colors 'height' ") || line.contains(" --colors height "), qPrintable(line));
   QVERIFY2(line.contains(" --axes"), qPrintable(line));
-  std::vector<uint8_t> layered;
-  const tessvane::TBitmap24& now = t.Draw().Image()->Shown();
-  for (int y = 0; y < now.Height(); ++y)
-    for (int x = 0; x < now.Width(); ++x) {
-      const uint8_t* p = now.ScanLine(y) + 3 * x;
-      layered.insert(layered.end(), {p[2], p[1], p[0]});
-    }
+  const std::vector<uint8_t> layered = ShownPixels(t.Draw().Image()->Shown());
   QVERIFY(layered != t.Picture());
   QVERIFY(RunInShell(line) == layered);
-  // A turn's frame replaces the run the layers were laid out for: it is shown
-  // as drawn, and nothing is probed until the next Start.
+  // A turn's frame has the layers laid out over its own run: the window shows
+  // what the copied line draws. Nothing is probed until the next Start.
   t.Draw().activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&t.Draw()));
   QTest::keyClick(&t.Draw(), Qt::Key_Left);
   for (int i = 0; i < 3000 && t.panel.View().Frames().Busy(); ++i) QTest::qWait(10);
   QCOMPARE(t.Edit("EditAlfa")->text(), QString("25"));
-  QCOMPARE(&t.Draw().Image()->Shown(), &t.panel.Engine().Image);
+  QVERIFY(RunInShell(t.CopiedLine()) == ShownPixels(t.Draw().Image()->Shown()));
   QVERIFY(!t.Draw().Probe.At(250, 250).Hit);
   t.Edit("EditAlfa")->setText("20");
   // Off again: the window shows the engine's picture itself.
