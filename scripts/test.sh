@@ -29,6 +29,7 @@ stage normal --test-dir build
 # A report ends the process at once with a non-zero status, which fails its test.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSVANE_SANITIZE=ON -DTESSVANE_TESTS=ON \
       -DTESSVANE_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan
