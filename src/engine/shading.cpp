@@ -39,15 +39,28 @@ TCellGeometry CellGeometry(TPoint3D C1, TPoint3D C2, TPoint3D C3, TPoint3D Eye) 
   return {n, CheckedCosAngle(toEye, n)};
 }
 
+namespace {
+
+// Shade with an ambient share: f = Ambient + (1 - Ambient) |lit| on the lit
+// side, Ambient alone on the other. Apart, so that the plain rule, run for every
+// cell, stays as lean as it was.
+[[gnu::noinline]] TColorRGB ShadeWithAmbient(TColorRGB Base, bool litSide, double lit, double Ambient) {
+  const long double direct = litSide ? std::fabs(static_cast<long double>(lit)) : 0.0L;
+  const long double f = Ambient + (1 - static_cast<long double>(Ambient)) * direct;
+  auto channel = [f](uint8_t c) { return static_cast<uint8_t>(static_cast<int32_t>(c * f)); };
+  return {channel(Base.r), channel(Base.g), channel(Base.b)};
+}
+
+}  // namespace
+
 TColorRGB Shade(TColorRGB Base, bool Front, TPoint3D Normal, TPoint3D Light, double Ambient) {
   const double lit = CheckedCosAngle(Normal, Light);
   const bool litSide = (Front && lit > 0) || (!Front && lit < 0);
-  if (!litSide && Ambient == 0) return {0, 0, 0};
+  if (Ambient != 0) return ShadeWithAmbient(Base, litSide, lit, Ambient);
+  if (!litSide) return {0, 0, 0};
   // The product is formed at extended precision, where it is exact, before truncation;
   // it lies in 0 .. 255 and a little, so the conversion truncates it as trunc would.
-  // Without ambient light f is |lit| itself, as it always was.
-  const long double direct = litSide ? std::fabs(static_cast<long double>(lit)) : 0.0L;
-  const long double f = Ambient == 0 ? direct : Ambient + (1 - static_cast<long double>(Ambient)) * direct;
+  const long double f = std::fabs(static_cast<long double>(lit));
   auto channel = [f](uint8_t c) { return static_cast<uint8_t>(static_cast<int32_t>(c * f)); };
   return {channel(Base.r), channel(Base.g), channel(Base.b)};
 }
