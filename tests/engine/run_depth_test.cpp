@@ -14,13 +14,7 @@ using testing_support::CellCovers;
 using testing_support::PixelOf;
 using testing_support::SameBytes;
 using testing_support::TCover;
-
-// Keeps the picture as the flat pass left it.
-struct TPictureHost : TRunHost {
-  void FirstPassEnded() override { flat = draw3d->Image; }
-  const TDraw3D* draw3d = nullptr;
-  TBitmap24 flat;
-};
+using testing_support::TPictureHost;
 
 struct TPictures {
   TBitmap24 flat, shaded;

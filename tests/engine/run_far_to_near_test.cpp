@@ -12,13 +12,7 @@ using testing_support::CellCovers;
 using testing_support::PixelOf;
 using testing_support::SameBytes;
 using testing_support::TCover;
-
-// Keeps the picture as the flat pass left it.
-struct TPictureHost : TRunHost {
-  void FirstPassEnded() override { flat = draw3d->Image; }
-  const TDraw3D* draw3d = nullptr;
-  TBitmap24 flat;
-};
+using testing_support::TPictureHost;
 
 // One spike of height 2 at the origin of a 2 x 2 grid over [-1, 1]^2; every other
 // node stays below 0.001. From Alfa 200 the eye looks from the negative x and y

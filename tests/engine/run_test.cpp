@@ -55,6 +55,16 @@ class RenderRunTest : public ::testing::Test {
   }
   TRunOutcome Run() { return RenderRun(texts, draw3d, state, host); }
   void ExpectErrorsWithTheirPlace(const TRunOptions& options);
+  // The function limits and segment counts, as typed.
+  void SetSampling(const char* x1, const char* x2, const char* segmX, const char* y1, const char* y2,
+                   const char* segmY) {
+    texts.BoundX1 = x1;
+    texts.BoundX2 = x2;
+    texts.SegmX = segmX;
+    texts.BoundY1 = y1;
+    texts.BoundY2 = y2;
+    texts.SegmY = segmY;
+  }
   bool PictureIsUniform(TColorRGB c) const {
     for (int y = 0; y < 500; ++y)
       for (int x = 0; x < 500; ++x)
@@ -287,12 +297,7 @@ TEST_F(RenderRunTest, EndlessOrOversizedLoopsAreRefusedBeforeDrawing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << " " << c.x2 << " " << c.segmX << " / " << c.y1 << " " << c.y2
                                     << " " << c.segmY);
-    texts.BoundX1 = c.x1;
-    texts.BoundX2 = c.x2;
-    texts.SegmX = c.segmX;
-    texts.BoundY1 = c.y1;
-    texts.BoundY2 = c.y2;
-    texts.SegmY = c.segmY;
+    SetSampling(c.x1, c.x2, c.segmX, c.y1, c.y2, c.segmY);
     host = TRecordingHost{};
     EXPECT_EQ(Run(), TRunOutcome::Refused);
     ASSERT_EQ(host.errors.size(), 1u);
@@ -319,12 +324,7 @@ TEST_F(RenderRunTest, AStepLostToRoundingIsRefusedAsSuch) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << " " << c.segmX << " / " << c.y1 << " " << c.segmY);
-    texts.BoundX1 = c.x1;
-    texts.BoundX2 = c.x2;
-    texts.SegmX = c.segmX;
-    texts.BoundY1 = c.y1;
-    texts.BoundY2 = c.y2;
-    texts.SegmY = c.segmY;
+    SetSampling(c.x1, c.x2, c.segmX, c.y1, c.y2, c.segmY);
     host = TRecordingHost{};
     EXPECT_EQ(Run(), TRunOutcome::Refused);
     EXPECT_EQ(host.errors, std::vector<std::string>{MessageText(c.refusal)});

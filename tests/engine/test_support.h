@@ -10,6 +10,7 @@
 #include "engine/cell_grid.h"
 #include "engine/fp_error.h"
 #include "engine/raster.h"
+#include "engine/run.h"
 #include "engine/view.h"
 
 namespace tessvane::testing_support {
@@ -69,5 +70,12 @@ inline TCover CellCovers(const TView& view, const TGridCell& c, TScreenPoint p) 
     }
   return inside == 25 ? TCover::All : inside == 0 ? TCover::None : TCover::Partly;
 }
+
+// Keeps the picture as the flat pass left it.
+struct TPictureHost : TRunHost {
+  void FirstPassEnded() override { flat = draw3d->Image; }
+  const TDraw3D* draw3d = nullptr;
+  TBitmap24 flat;
+};
 
 }  // namespace tessvane::testing_support
