@@ -109,4 +109,44 @@ BENCHMARK(BM_RunSegments)
     ->Args({99, 100})
     ->Unit(benchmark::kMillisecond);
 
+// A full turn as the mouse draws it: 360 whole runs, the view one degree
+// further each time (from 20.5, so that no frame meets an angle of 0). One
+// iteration is the turn; frames_per_s is the rate a dragged view could reach
+// with the engine alone. reuse 0 works out every corner of every cell afresh,
+// the run as it was before corners were reused, side by side in one sitting.
+void BM_FullTurn(benchmark::State& state) {
+  TPanelTexts texts;
+  texts.SegmX = texts.SegmY = std::to_string(state.range(0));
+  TRunOptions options;
+  options.PauseMilliseconds = 0;
+  options.ReuseCorners = state.range(1) != 0;
+  TDraw3D draw3d;
+  draw3d.SetImage(500, 500);
+  draw3d.SetMemoryImage(500, 500);
+  TRunState runState;
+  TRunHost host;
+  for (auto _ : state) {
+    for (int frame = 0; frame < 360; ++frame) {
+      texts.Alfa = std::to_string(20.5 + frame);
+      if (RenderRun(texts, draw3d, runState, host, options) != TRunOutcome::Completed) {
+        state.SkipWithError("a frame did not complete");
+        return;
+      }
+    }
+  }
+  state.counters["frames_per_s"] =
+      benchmark::Counter(360.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FullTurn)
+    ->ArgNames({"segments", "reuse"})
+    ->Args({30, 0})
+    ->Args({30, 1})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

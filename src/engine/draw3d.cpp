@@ -80,6 +80,21 @@ void TDraw3D::DrawShadedTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, 
   FillShadedTriangleNearer(S[0], S[1], S[2], DepthOf(near), Color1, Color2, Color3);
 }
 
+void TDraw3D::FillProjected(const TProjectedPoint (&P)[3], TColorRGB Color, bool Nearer) {
+  if (Nearer)
+    FillTriangleNearer(P[0].S, P[1].S, P[2].S, DepthOf({P[0].Near, P[1].Near, P[2].Near}), Color);
+  else
+    FillTriangle(P[0].S, P[1].S, P[2].S, Color);
+}
+
+void TDraw3D::FillShadedProjected(const TProjectedPoint (&P)[3], const TColorRGB (&C)[3], bool Nearer) {
+  if (Nearer)
+    FillShadedTriangleNearer(P[0].S, P[1].S, P[2].S, DepthOf({P[0].Near, P[1].Near, P[2].Near}), C[0], C[1],
+                             C[2]);
+  else
+    FillShadedTriangle(P[0].S, P[1].S, P[2].S, C[0], C[1], C[2]);
+}
+
 // Apart from the plain draws, which then keep their registers: the same
 // projection and fill, and the observer told in between.
 void TDraw3D::DrawObserved(const TPoint3D (&P)[3], const TColorRGB (&C)[3], bool Shaded) {

@@ -47,6 +47,12 @@ class TDraw3D : public TRaster, public TView, public TExprVariables {
   void DrawShadedTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color1, TColorRGB Color2,
                                   TColorRGB Color3);
 
+  // The fills of the draws above for vertices already projected
+  // (TView::ProjectVertices), the depth-tested ones when Nearer. The observer
+  // is not told: a run that has one draws through the calls above.
+  void FillProjected(const TProjectedPoint (&P)[3], TColorRGB Color, bool Nearer);
+  void FillShadedProjected(const TProjectedPoint (&P)[3], const TColorRGB (&C)[3], bool Nearer);
+
   using TView::SetWindow;
   // The mapping onto the current size of Image, Magnification times the picture the window frames.
   void SetWindow(double X1, double X2, double Y1, double Y2);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/cell_walk.h"
+#include "engine/corner_memo.h"
 #include "engine/drawn_box.h"
 #include "engine/fp_error.h"
 #include "engine/point_rule.h"
@@ -32,8 +33,11 @@ class TRun {
   bool HeightColors() const { return options_.Colors == TSurfaceColors::Height; }
   TColorRange PreviewHeights(const TRunPlan& plan);
   template <bool kStopAtError, bool kFilter>
-  TPointState LiftCell(const TCellCorners& at, TGridCell& cell);
-  void DrawFlatCell(const TGridCell& cell, TColorRGB color);
+  TPointState LiftCell(const TCellCorners& at, TGridCell& cell, const TCornerPoints& known);
+  // The cell's triangles (1, 2, 3) and (3, 4, 1) in colours by corner, all
+  // equal in the flat pass; with Known, its corners' pixels are reused and kept.
+  void DrawCell(const TGridCell& cell, const TColorRGB (&c)[4], bool shaded, const TCornerPoints* known);
+  void DrawKnown(const TGridCell& cell, const TColorRGB (&c)[4], bool shaded, const TCornerPoints& known);
   bool DrawFlatLater(int32_t rows, int32_t columns);
   template <bool kFilter>
   TRunOutcome Sample();
@@ -95,6 +99,7 @@ class TRun {
     bool Known[2] = {false, false};
   };
   std::vector<TShadeMemo> shadeMemo_;
+  TCornerMemo corners_;  // of the pass being walked
 };
 
 TRunOutcome TRun::Run(const TPanelTexts& texts) {
@@ -171,21 +176,31 @@ TRunOutcome TRun::Passes(const TRunPlan& plan) {
 // corner where f fails, VarX and VarY left there. An undefined corner does not
 // stop the others: whether a later one fails must not depend on it.
 template <bool kStopAtError, bool kFilter>
-TPointState TRun::LiftCell(const TCellCorners& at, TGridCell& cell) {
+TPointState TRun::LiftCell(const TCellCorners& at, TGridCell& cell, const TCornerPoints& known) {
   TPointState state = TPointState::Drawn;
   auto lift = [&](int k, TPoint3D& corner) {
     d_.VarX = at.X[k];
     d_.VarY = at.Y[k];
+    TKnownPoint& point = *known[k];
+    if (point.Valued) {
+      corner = {at.X[k], at.Y[k], point.Z};
+      if (kFilter && point.State != TPointState::Drawn) state = point.State;
+      return true;
+    }
     if constexpr (kFilter) {
       double z;
       const TPointState s =
           KeepingFaultPoint([&] { return rule_.Height(program_, error_, d_, kStopAtError, z); });
       corner = {at.X[k], at.Y[k], z};
       if (s != TPointState::Drawn) state = s;
-      return s != TPointState::Failed;
+      point.Z = z;
+      point.State = s;
+      point.Valued = s != TPointState::Failed;
+      return point.Valued;
     } else {
       corner = {at.X[k], at.Y[k], Evaluate()};
-      if (!kStopAtError || !error_.Failed()) return true;
+      point.Z = corner.z;
+      if (!kStopAtError || !error_.Failed()) return point.Valued = true;
       state = TPointState::Failed;
       return false;
     }
@@ -199,14 +214,45 @@ TPointState TRun::LiftCell(const TCellCorners& at, TGridCell& cell) {
   return TPointState::Drawn;
 }
 
-void TRun::DrawFlatCell(const TGridCell& cell, TColorRGB color) {
-  if (options_.DepthTest) {
-    d_.DrawTriangle3DNearer(cell.Corner1, cell.Corner2, cell.Corner3, color);
-    d_.DrawTriangle3DNearer(cell.Corner3, cell.Corner4, cell.Corner1, color);
-    return;
+void TRun::DrawCell(const TGridCell& cell, const TColorRGB (&c)[4], bool shaded, const TCornerPoints* known) {
+  if (known != nullptr && d_.Observer == nullptr) return DrawKnown(cell, c, shaded, *known);
+  const bool nearer = options_.DepthTest;
+  if (shaded && nearer) {
+    d_.DrawShadedTriangle3DNearer(cell.Corner1, cell.Corner2, cell.Corner3, c[0], c[1], c[2]);
+    d_.DrawShadedTriangle3DNearer(cell.Corner3, cell.Corner4, cell.Corner1, c[2], c[3], c[0]);
+  } else if (shaded) {
+    d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c[0], c[1], c[2]);
+    d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c[2], c[3], c[0]);
+  } else if (nearer) {
+    d_.DrawTriangle3DNearer(cell.Corner1, cell.Corner2, cell.Corner3, c[0]);
+    d_.DrawTriangle3DNearer(cell.Corner3, cell.Corner4, cell.Corner1, c[0]);
+  } else {
+    d_.DrawTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c[0]);
+    d_.DrawTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c[0]);
   }
-  d_.DrawTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, color);
-  d_.DrawTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, color);
+}
+
+// As the draws through TDraw3D, each triangle projected whole before it is
+// filled, but a corner projected for an earlier triangle is not projected again.
+void TRun::DrawKnown(const TGridCell& cell, const TColorRGB (&c)[4], bool shaded,
+                     const TCornerPoints& known) {
+  static constexpr int kTriangles[2][3] = {{0, 1, 2}, {2, 3, 0}};
+  const TPoint3D* corner[4] = {&cell.Corner1, &cell.Corner2, &cell.Corner3, &cell.Corner4};
+  for (const auto& t : kTriangles) {
+    TKnownPoint* const v[3] = {known[t[0]], known[t[1]], known[t[2]]};
+    if (!(v[0]->Projected && v[1]->Projected && v[2]->Projected)) {
+      TProjectedPoint* const missing[3] = {v[0]->Projected ? nullptr : &v[0]->Screen,
+                                           v[1]->Projected ? nullptr : &v[1]->Screen,
+                                           v[2]->Projected ? nullptr : &v[2]->Screen};
+      d_.ProjectVertices({*corner[t[0]], *corner[t[1]], *corner[t[2]]}, missing);
+      v[0]->Projected = v[1]->Projected = v[2]->Projected = true;
+    }
+    const TProjectedPoint p[3] = {v[0]->Screen, v[1]->Screen, v[2]->Screen};
+    if (shaded)
+      d_.FillShadedProjected(p, {c[t[0]], c[t[1]], c[t[2]]}, options_.DepthTest);
+    else
+      d_.FillProjected(p, c[0], options_.DepthTest);
+  }
 }
 
 // Every cell in one colour. In grid order each cell is drawn as soon as it is
@@ -228,9 +274,12 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
   bool failed = false, stopped = false;
   TLeftOut count;
   TGridCell cell;
+  corners_.Start(options_.ReuseCorners);
   do {
     do {
-      const TPointState lifted = LiftCell<true, kFilter>(walk.Corners(), cell);
+      const TCellCorners at = walk.Corners();
+      const TCornerPoints& known = corners_.Enter(walk.Column(), at);
+      const TPointState lifted = LiftCell<true, kFilter>(at, cell, known);
       if (lifted == TPointState::Failed) {
         failed = true;
         break;
@@ -245,9 +294,10 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
           s_.FlatCells.push_back(cell);
           s_.FlatColors.push_back(color);
         } else {
-          DrawFlatCell(cell, color);
+          DrawCell(cell, {color, color, color, color}, false, &known);
         }
       }
+      corners_.Leave();
       if (!StillWanted()) {
         stopped = true;
         break;
@@ -273,7 +323,10 @@ bool TRun::DrawFlatLater(int32_t rows, int32_t columns) {
   s_.DrawOrder.reserve(s_.FlatCells.size());
   for (std::size_t k = 0; k < s_.FlatCells.size(); ++k)
     s_.DrawOrder.push_back({EyeDistance2(s_.FlatCells[k], d_.Center), static_cast<int32_t>(k)});
-  return DrawInOrder(rows, columns, [this](int32_t k) { DrawFlatCell(s_.FlatCells[k], s_.FlatColors[k]); });
+  return DrawInOrder(rows, columns, [this](int32_t k) {
+    const TColorRGB c = s_.FlatColors[k];
+    DrawCell(s_.FlatCells[k], {c, c, c, c}, false, nullptr);
+  });
 }
 
 // Colour by height before any height is known: the flat pass maps the range of
@@ -311,10 +364,13 @@ template <bool kFilter>
 TRunOutcome TRun::Sample() {
   if (kFilter) s_.LeftOut.assign(s_.Grid.Size(), 0);
   TCellWalk walk(s_, d_.StepX, d_.StepY, TColumnBound::OneStepBeyond);
+  corners_.Start(options_.ReuseCorners);
   do {
     do {
       const int32_t i = walk.Column(), j = walk.Row();
-      const TPointState lifted = LiftCell<false, kFilter>(walk.Corners(), s_.Grid.Cell(i, j));
+      const TCellCorners at = walk.Corners();
+      const TPointState lifted = LiftCell<false, kFilter>(at, s_.Grid.Cell(i, j), corners_.Enter(i, at));
+      corners_.Leave();
       if (kFilter) s_.LeftOut[s_.Grid.PlaceOf(i, j)] = lifted == TPointState::Undefined;
       if (!StillWanted()) return TRunOutcome::Stopped;
     } while (walk.NextCell());
@@ -336,29 +392,29 @@ void TRun::DrawShadedCell(int32_t i, int32_t j) {
   // Each corner takes the normal of the cell that begins there, on this cell's
   // base colour; where that cell was left out it has no normal, and the corner
   // takes this cell's own shade.
+  TColorRGB c[4];
   if (HeightColors()) [[unlikely]] {
     // Each corner's own height gives its base colour, lit as below.
     const double z[4] = {cell.Corner1.z, cell.Corner2.z, cell.Corner3.z, cell.Corner4.z};
-    TColorRGB c[4];
     for (int k = 0; k < 4; ++k) {
       const std::size_t lit = kFilter && SampledLeftOut(at[k]) ? at[0] : at[k];
       c[k] = Shade(HeightColor(z[k], heights_), front, s_.Grid.At(lit).Normal, d_.Light, ambient_);
     }
-    d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c[0], c[1], c[2]);
-    d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c[2], c[3], c[0]);
-    return;
+  } else {
+    c[0] = CornerShade(at[0], front);
+    for (int k = 1; k < 4; ++k) c[k] = kFilter && SampledLeftOut(at[k]) ? c[0] : CornerShade(at[k], front);
   }
-  const TColorRGB c1 = CornerShade(at[0], front);
-  const TColorRGB c2 = kFilter && SampledLeftOut(at[1]) ? c1 : CornerShade(at[1], front);
-  const TColorRGB c3 = kFilter && SampledLeftOut(at[2]) ? c1 : CornerShade(at[2], front);
-  const TColorRGB c4 = kFilter && SampledLeftOut(at[3]) ? c1 : CornerShade(at[3], front);
-  if (options_.DepthTest) {
-    d_.DrawShadedTriangle3DNearer(cell.Corner1, cell.Corner2, cell.Corner3, c1, c2, c3);
-    d_.DrawShadedTriangle3DNearer(cell.Corner3, cell.Corner4, cell.Corner1, c3, c4, c1);
-    return;
+  const TCellCorners corners{{cell.Corner1.x, cell.Corner2.x, cell.Corner3.x, cell.Corner4.x},
+                             {cell.Corner1.y, cell.Corner2.y, cell.Corner3.y, cell.Corner4.y}};
+  const TCornerPoints& known = corners_.Enter(i, corners);
+  const double z[4] = {cell.Corner1.z, cell.Corner2.z, cell.Corner3.z, cell.Corner4.z};
+  for (int k = 0; k < 4; ++k) {
+    if (known[k]->Valued) continue;
+    known[k]->Z = z[k];
+    known[k]->Valued = true;
   }
-  d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c1, c2, c3);
-  d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c3, c4, c1);
+  DrawCell(cell, c, true, &known);
+  corners_.Leave();
 }
 
 // Shade is a function of the normal, the side and the light alone, so a
@@ -379,6 +435,7 @@ template <bool kFilter>
 bool TRun::DrawShaded() {
   if (nY_ < 1) return true;
   shadeMemo_.assign(s_.Grid.Size(), TShadeMemo{});
+  corners_.Start(options_.ReuseCorners);
   TLeftOut count{true, nX_ * nY_, 0};
   if (kFilter)
     for (int32_t j = 0; j < nY_; ++j)

@@ -79,6 +79,9 @@ struct TRunOptions {
   // Tests only, set by no option of the program: each pass draws its cells in
   // the reverse of the order it would use.
   bool ReverseOrder = false;
+  // Tests only: false works out f and the pixel again at every corner of every
+  // cell, as the check that reusing them where a corner recurs changes nothing.
+  bool ReuseCorners = true;
   // Points where f fails to evaluate are undefined instead of ending the run
   // (engine/point_rule.h); cells with an undefined corner are left out.
   bool Holes = false;

@@ -172,6 +172,28 @@ void TView::ProjectTriangle(const TPoint3D (&P)[3], TScreenPoint (&S)[3], double
   }
 }
 
+void TView::ProjectVertices(const TPoint3D (&P)[3], TProjectedPoint* const (&Out)[3]) const {
+  TPoint3D Q[3];
+  for (int i = 0; i < 3; ++i) {
+    if (Out[i] == nullptr) continue;
+    if (ProjMode == kProjCentral) {
+      Q[i] = CentralProject(P[i], Out[i]->Near);
+    } else {
+      Q[i] = ProjectByMode(P[i]);
+      Out[i]->Near =
+          (P[i].x - Center.x) * Plane.x + (P[i].y - Center.y) * Plane.y + (P[i].z - Center.z) * Plane.z;
+    }
+  }
+  TPlanePoint W[3];
+  for (int i = 0; i < 3; ++i)
+    if (Out[i] != nullptr) W[i] = Project2D(Q[i]);
+  for (int i = 0; i < 3; ++i) {
+    if (Out[i] == nullptr) continue;
+    Out[i]->S.x = MapX(W[i].u);
+    Out[i]->S.y = MapY(W[i].v);
+  }
+}
+
 void TView::ProjectTriangle(const TPoint3D (&P)[3], TScreenPoint (&S)[3]) const {
   const TPoint3D Q[3] = {ProjectByMode(P[0]), ProjectByMode(P[1]), ProjectByMode(P[2])};
   const TPlanePoint W[3] = {Project2D(Q[0]), Project2D(Q[1]), Project2D(Q[2])};

@@ -15,6 +15,12 @@ enum : uint8_t { kProjParallel = 0, kProjCentral = 2, kProjSphere = 3 };
 // Unit vector (cos a cos b, sin a cos b, sin b) for angles in degrees.
 TPoint3D DirVector(double Alfa, double Beta);
 
+// A vertex's pixel and nearness, as ProjectTriangle gives them.
+struct TProjectedPoint {
+  TScreenPoint S;
+  double Near = 0;
+};
+
 class TView {
  public:
   // Sets ProjMode (always 2), Plane and ProjMatrix from the angles in degrees and
@@ -45,6 +51,11 @@ class TView {
   // The chain for a triangle, stage by stage over all three vertices: every
   // ProjectByMode, then every Project2D, then MapX and MapY vertex by vertex.
   void ProjectTriangle(const TPoint3D (&P)[3], TScreenPoint (&S)[3]) const;
+  // ProjectTriangle with nearness for the vertices whose Out is not null, stage
+  // by stage in the same order. A vertex projected once without a fault cannot
+  // fault again, so leaving out such vertices leaves the first fault the one the
+  // whole triangle's projection meets.
+  void ProjectVertices(const TPoint3D (&P)[3], TProjectedPoint* const (&Out)[3]) const;
 
   uint8_t ProjMode = 0;
   TPoint3D Center;
