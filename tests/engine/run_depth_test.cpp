@@ -55,7 +55,8 @@ using T = TPanelTexts;
 
 class RunDepthTest : public ::testing::Test {
  protected:
-  TPictures Run(const TPanelTexts& texts, bool depth, bool farToNear = false, bool reverse = false) {
+  TPictures Run(const TPanelTexts& texts, bool depth, bool farToNear = false, bool reverse = false,
+                TSurfaceColors colors = TSurfaceColors::Sides) {
     draw3d = TDraw3D{};
     draw3d.SetImage(500, 500);
     draw3d.SetMemoryImage(500, 500);
@@ -65,6 +66,7 @@ class RunDepthTest : public ::testing::Test {
     options.DepthTest = depth;
     options.FarToNear = farToNear;
     options.ReverseOrder = reverse;
+    options.Colors = colors;
     EXPECT_EQ(RenderRun(texts, draw3d, state, host, options), TRunOutcome::Completed);
     return {host.flat, draw3d.Image};
   }
@@ -142,7 +144,7 @@ TEST_F(RunDepthTest, NearCellShowsWhereGridOrderAndFarToNearPaintTheFarOne) {
 // With the depth test the order of the cells changes nothing, to the byte:
 // far to near, the reverse of grid order and the reverse of far to near draw
 // what grid order draws, in both passes, on scenes where the order does matter
-// without it.
+// without it; with either colouring.
 TEST_F(RunDepthTest, OrderOfTheCellsChangesNothing) {
   const struct {
     const char* name;
@@ -154,20 +156,23 @@ TEST_F(RunDepthTest, OrderOfTheCellsChangesNothing) {
       {"waves, low and close",
        With({{&T::Rov, "sin(2*x)*cos(y)"}, {&T::Beta, "15"}, {&T::D, "5"}, {&T::Alfa, "250"}})},
   };
-  for (const auto& scene : scenes) {
-    SCOPED_TRACE(scene.name);
-    const TPictures base = Run(scene.texts, true);
-    const TPictures plain = Run(scene.texts, false), plainReversed = Run(scene.texts, false, false, true);
-    EXPECT_FALSE(SameBytes(plain.shaded, plainReversed.shaded));
-    for (const bool farToNear : {false, true})
-      for (const bool reverse : {false, true}) {
-        SCOPED_TRACE(testing::Message()
-                     << (farToNear ? "far to near" : "grid order") << (reverse ? ", reversed" : ""));
-        const TPictures other = Run(scene.texts, true, farToNear, reverse);
-        EXPECT_TRUE(SameBytes(other.flat, base.flat));
-        EXPECT_TRUE(SameBytes(other.shaded, base.shaded));
-      }
-  }
+  for (const auto& scene : scenes)
+    for (const TSurfaceColors colors : {TSurfaceColors::Sides, TSurfaceColors::Height}) {
+      SCOPED_TRACE(testing::Message()
+                   << scene.name << (colors == TSurfaceColors::Height ? ", by height" : ""));
+      const TPictures base = Run(scene.texts, true, false, false, colors);
+      const TPictures plain = Run(scene.texts, false, false, false, colors),
+                      plainReversed = Run(scene.texts, false, false, true, colors);
+      EXPECT_FALSE(SameBytes(plain.shaded, plainReversed.shaded));
+      for (const bool farToNear : {false, true})
+        for (const bool reverse : {false, true}) {
+          SCOPED_TRACE(testing::Message()
+                       << (farToNear ? "far to near" : "grid order") << (reverse ? ", reversed" : ""));
+          const TPictures other = Run(scene.texts, true, farToNear, reverse, colors);
+          EXPECT_TRUE(SameBytes(other.flat, base.flat));
+          EXPECT_TRUE(SameBytes(other.shaded, base.shaded));
+        }
+    }
 }
 
 struct TDifference {
