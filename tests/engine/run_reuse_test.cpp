@@ -121,7 +121,9 @@ std::vector<TScene> Scenes() {
       {"message mid flat pass", Texts("ln(1.5-x)"), With(none), TRunOutcome::ExpressionError},
       {"messages in the sampling's last column", Texts("ln(2.2-x)"), With(none), TRunOutcome::Completed},
       {"fault mid flat pass", Texts("exp(x*400)"), With(none), TRunOutcome::FloatError},
+      {"stopped mid flat pass", Drifting(), With(none), TRunOutcome::Stopped, 40},
       {"stopped mid sampling", Drifting(), With(none), TRunOutcome::Stopped, 120},
+      {"stopped mid shaded pass", Drifting(), With(none), TRunOutcome::Stopped, 220},
   };
 }
 
