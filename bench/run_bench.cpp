@@ -1,6 +1,6 @@
 // A whole rendering run in-process, without the pause, as Start would draw it.
 // Leaving out undefined points costs a defined surface at most 5 % more than a
-// run without the option (BM_RunDefault against BM_RunDefaultHoles); with the
+// run without the option (BM_RunDefault against BM_RunHoles/Default); with the
 // options off a run is the very code it was before they existed.
 #include <string>
 
@@ -58,42 +58,25 @@ BENCHMARK(BM_RunDepth)
     ->Args({500, 1})
     ->Unit(benchmark::kMillisecond);
 
-// The options on, over a surface defined and in range everywhere: same picture.
-void BM_RunDefaultHoles(benchmark::State& state) {
+// Leaving out points, by scene: f and the height range (both empty: the
+// default surface and no range).
+void BM_RunHoles(benchmark::State& state, const char* f, const char* zMin, const char* zMax) {
+  TPanelTexts texts;
+  if (*f != '\0') texts.Rov = f;
   TRunOptions options;
   options.Holes = true;
-  RunWith(state, TPanelTexts{}, options);
+  options.ZMin = zMin;
+  options.ZMax = zMax;
+  RunWith(state, texts, options);
 }
-BENCHMARK(BM_RunDefaultHoles)->Unit(benchmark::kMillisecond);
-
-void BM_RunDefaultHolesAndRange(benchmark::State& state) {
-  TRunOptions options;
-  options.Holes = true;
-  options.ZMin = "-5";
-  options.ZMax = "5";
-  RunWith(state, TPanelTexts{}, options);
-}
-BENCHMARK(BM_RunDefaultHolesAndRange)->Unit(benchmark::kMillisecond);
-
+// Over a surface defined and in range everywhere: the same picture as without the options.
+BENCHMARK_CAPTURE(BM_RunHoles, Default, "", "", "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RunHoles, DefaultAndRange, "", "-5", "5")->Unit(benchmark::kMillisecond);
 // Where half the surface is undefined: every such point costs its message.
-void BM_RunLogarithmHoles(benchmark::State& state) {
-  TPanelTexts texts;
-  texts.Rov = "ln(x)";
-  TRunOptions options;
-  options.Holes = true;
-  RunWith(state, texts, options);
-}
-BENCHMARK(BM_RunLogarithmHoles)->Unit(benchmark::kMillisecond);
-
+BENCHMARK_CAPTURE(BM_RunHoles, Logarithm, "ln(x)", "", "")->Unit(benchmark::kMillisecond);
 // Where a quarter of it faults: each fault is an exception caught.
-void BM_RunOverflowHoles(benchmark::State& state) {
-  TPanelTexts texts;
-  texts.Rov = "exp(1000*x^2)/exp(1000*x^2)";
-  TRunOptions options;
-  options.Holes = true;
-  RunWith(state, texts, options);
-}
-BENCHMARK(BM_RunOverflowHoles)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RunHoles, Overflow, "exp(1000*x^2)/exp(1000*x^2)", "", "")
+    ->Unit(benchmark::kMillisecond);
 
 // Cost per cell as the counts grow: it should stay roughly flat.
 void BM_RunSegments(benchmark::State& state) {
