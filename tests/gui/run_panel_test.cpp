@@ -145,10 +145,11 @@ void RunPanelTest::ExitDuringARunEndsAtOnce() {
   QVERIFY(!t.panel.Draw3D()->isVisible());
 }
 
-// One row of cells, each of whose corners costs tens of thousands of
+// One row of cells, each of whose corners costs over a hundred thousand
 // multiplications: the row takes far longer than the window may go without
-// handling input, so Exit or the close box take effect inside it, before the
-// run's first yield at the row's end.
+// handling input (about 200 ms against 40, with each point evaluated once), so
+// Exit or the close box take effect inside it, before the run's first yield at
+// the row's end.
 void RunPanelTest::ExitOrCloseInTheMiddleOfASlowRowEndsThere() {
   const std::function<void(TPanelUnderTest&)> ways[] = {
       [](TPanelUnderTest& t) { t.Button("Exit_Button")->click(); },
@@ -156,7 +157,7 @@ void RunPanelTest::ExitOrCloseInTheMiddleOfASlowRowEndsThere() {
   };
   for (const auto& endIt : ways) {
     TPanelUnderTest t;
-    t.Edit("EditRov")->setText("cos(x)^4096^4096^4096^4096^4096^4096^4096^4096^4096^4096");
+    t.Edit("EditRov")->setText(QString("cos(x)") + QString("^4096").repeated(40));
     t.Edit("EditSegmX")->setText("500");
     t.Edit("EditSegmY")->setText("1");
     int endedDuringRun = -1;
