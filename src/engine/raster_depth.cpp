@@ -183,9 +183,10 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
   const double columnStep = ColumnStep(V, nears);
   // Rows, their keys and their ends reached by steps, not looked up.
   uint8_t* row = Image.ScanLine(minY);
+  const std::ptrdiff_t stride = Image.Stride();
   uint64_t* key = depth_.data() + static_cast<std::size_t>(minY) * static_cast<std::size_t>(width);
   const TRowEnds* ends = rowEnds_.data();
-  for (int32_t y = minY; y <= maxY; ++y, row += Image.Stride(), key += width, ++ends) {
+  for (int32_t y = minY; y <= maxY; ++y, row += stride, key += width, ++ends) {
     const TRowEnds& r = *ends;
     int32_t L = r.lo, R = r.hi;
     if constexpr (kShaded) {
