@@ -78,12 +78,13 @@ struct EndsPut {
   ShadedPut shade;
   uint8_t edge;
   int32_t runRow = INT32_MIN, runStart = 0;
+  TRow* run = nullptr;  // runRow's ends
   void operator()(uint8_t*, int32_t x, int32_t y) {
     uint32_t bgr = 0;
     if constexpr (kShaded) bgr = shade.Next();
-    TRow& r = rows[y - top];
     // The walk goes up in columns, so a run starts at its first pixel in a row.
-    if (y != runRow) runRow = y, runStart = x;
+    if (y != runRow) runRow = y, runStart = x, run = rows + (y - top);
+    TRow& r = *run;
     if (x <= r.lo) {
       r.lo = r.loEnd = x;
       r.bgrLo = bgr;
