@@ -78,12 +78,13 @@ struct EndsPut {
   ShadedPut shade;
   uint8_t edge;
   int32_t runRow = INT32_MIN, runStart = 0;
+  TRow* run = nullptr;  // runRow's ends
   void operator()(uint8_t*, int32_t x, int32_t y) {
     uint32_t bgr = 0;
     if constexpr (kShaded) bgr = shade.Next();
-    TRow& r = rows[y - top];
     // The walk goes up in columns, so a run starts at its first pixel in a row.
-    if (y != runRow) runRow = y, runStart = x;
+    if (y != runRow) runRow = y, runStart = x, run = rows + (y - top);
+    TRow& r = *run;
     if (x <= r.lo) {
       r.lo = r.loEnd = x;
       r.bgrLo = bgr;
@@ -181,9 +182,13 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
   const uint64_t precedence = Ordered(Depth.Precedence);
   const uint32_t flat = ShadedPut::Packed(Colors[0]);
   const double columnStep = ColumnStep(V, nears);
-  for (int32_t y = minY; y <= maxY; ++y) {
-    const TRowEnds& r = rowEnds_[static_cast<std::size_t>(y - minY)];
-    uint8_t* const row = Image.ScanLine(y);
+  // Rows, their keys and their ends reached by steps, not looked up.
+  uint8_t* row = Image.ScanLine(minY);
+  const std::ptrdiff_t stride = Image.Stride();
+  uint64_t* key = depth_.data() + static_cast<std::size_t>(minY) * static_cast<std::size_t>(width);
+  const TRowEnds* ends = rowEnds_.data();
+  for (int32_t y = minY; y <= maxY; ++y, row += stride, key += width, ++ends) {
+    const TRowEnds& r = *ends;
     int32_t L = r.lo, R = r.hi;
     if constexpr (kShaded) {
       if (L > R) continue;
@@ -191,7 +196,6 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
       continue;
     }
     ShadedPut shade(r.bgrLo, r.bgrHi, kShaded ? R - L : 0);
-    uint64_t* const key = depth_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     // Columns From to Last with nearness Line.
     const auto draw = [&](int32_t from, int32_t last, TLine line) {
       for (int32_t x = from; x <= last; ++x) {

@@ -224,5 +224,73 @@ TEST_F(RunDepthTest, SceneTurnedHalfRoundGivesTheSamePicture) {
   EXPECT_GT(Compare(Run(turned, false).flat, Run(mirrored, false).flat).bytes, 5000);
 }
 
+uint64_t PictureHash(const TBitmap24& b) {
+  uint64_t h = 14695981039346656037ull;
+  for (int32_t y = 0; y < b.Height(); ++y) {
+    const uint8_t* row = b.ScanLine(y);
+    for (int32_t x = 0; x < b.Width() * 3; ++x) h = (h ^ row[x]) * 1099511628211ull;
+  }
+  return h;
+}
+
+// The depth-tested pictures as the first depth fill drew them, as 64-bit FNV-1a
+// of their bytes after the flat pass and at the end: a faster fill must draw
+// the same bytes.
+TEST_F(RunDepthTest, EveryScenePaintsWhatItPaintedBefore) {
+  constexpr auto kPlain = [](TRunOptions&) {};
+  const struct {
+    const char* name;
+    TPanelTexts texts;
+    void (*options)(TRunOptions&);
+    uint64_t flat, final;
+  } scenes[] = {
+      {"default", {}, kPlain, 0xd7772d8f2aaab4e6ull, 0xb8da28ea968f5cc6ull},
+      {"far to near",
+       {},
+       [](TRunOptions& o) { o.FarToNear = true; },
+       0xd7772d8f2aaab4e6ull,
+       0xb8da28ea968f5cc6ull},
+      {"from behind", With({{&T::Alfa, "200"}}), kPlain, 0x1d2c0dba1304d090ull, 0xca6900c2726b100full},
+      {"saddle low from the side", With({{&T::Rov, "x*y"}, {&T::Alfa, "90"}, {&T::Beta, "5"}}), kPlain,
+       0x68813ff8877bfddbull, 0x746ec9540f8eb858ull},
+      {"100 x 100 segments", With({{&T::SegmX, "100"}, {&T::SegmY, "100"}}), kPlain, 0x9d053e42845c6b52ull,
+       0x8371f5cad2f9ba95ull},
+      {"holes and a height range", With({{&T::Rov, "sqrt(1-x^2-y^2)"}}),
+       [](TRunOptions& o) {
+         o.Holes = true;
+         o.ZMin = "0.2";
+         o.ZMax = "0.9";
+       },
+       0x716fe63628642a84ull, 0x4f4c5cdbc96b7c38ull},
+      {"colours by height",
+       {},
+       [](TRunOptions& o) { o.Colors = TSurfaceColors::Height; },
+       0x5ac254e496753519ull,
+       0xa771e297b4e1e8b9ull},
+      {"headlight from behind", With({{&T::Alfa, "200"}}), [](TRunOptions& o) { o.Headlight = true; },
+       0xd51e838c3c7131eeull, 0xef721acde3458f67ull},
+      {"waves, low and close",
+       With({{&T::Rov, "sin(2*x)*cos(y)"}, {&T::Beta, "15"}, {&T::D, "5"}, {&T::Alfa, "250"}}), kPlain,
+       0x0a48dc0b24459404ull, 0x9e7496dc13fa65e1ull},
+      {"eye close, part of the surface behind it", With({{&T::D, "1"}}), kPlain, 0xd1fb28822086ba78ull,
+       0x18c28653f95a8e21ull},
+  };
+  for (const auto& scene : scenes) {
+    SCOPED_TRACE(scene.name);
+    draw3d = TDraw3D{};
+    draw3d.SetImage(500, 500);
+    draw3d.SetMemoryImage(500, 500);
+    TPictureHost host;
+    host.draw3d = &draw3d;
+    TRunOptions options;
+    scene.options(options);
+    options.PauseMilliseconds = 0;
+    options.DepthTest = true;
+    EXPECT_EQ(RenderRun(scene.texts, draw3d, state, host, options), TRunOutcome::Completed);
+    EXPECT_EQ(PictureHash(host.flat), scene.flat) << std::hex << "flat 0x" << PictureHash(host.flat);
+    EXPECT_EQ(PictureHash(draw3d.Image), scene.final) << std::hex << "final 0x" << PictureHash(draw3d.Image);
+  }
+}
+
 }  // namespace
 }  // namespace tessvane
