@@ -262,11 +262,12 @@ TEST_F(RunDepthTest, EveryScenePaintsWhatItPaintedBefore) {
          o.ZMax = "0.9";
        },
        0x716fe63628642a84ull, 0x4f4c5cdbc96b7c38ull},
+      // The shaded pass by height tests depth too, since it was mended to.
       {"colours by height",
        {},
        [](TRunOptions& o) { o.Colors = TSurfaceColors::Height; },
        0x5ac254e496753519ull,
-       0xa771e297b4e1e8b9ull},
+       0xfd3fc838da367ba0ull},
       {"headlight from behind", With({{&T::Alfa, "200"}}), [](TRunOptions& o) { o.Headlight = true; },
        0xd51e838c3c7131eeull, 0xef721acde3458f67ull},
       {"waves, low and close",
