@@ -11,6 +11,7 @@ namespace tessvane {
 namespace {
 
 using testing_support::CellCovers;
+using testing_support::PictureHash;
 using testing_support::PixelOf;
 using testing_support::SameBytes;
 using testing_support::TCover;
@@ -57,16 +58,19 @@ class RunDepthTest : public ::testing::Test {
  protected:
   TPictures Run(const TPanelTexts& texts, bool depth, bool farToNear = false, bool reverse = false,
                 TSurfaceColors colors = TSurfaceColors::Sides) {
-    draw3d = TDraw3D{};
-    draw3d.SetImage(500, 500);
-    draw3d.SetMemoryImage(500, 500);
-    TPictureHost host;
-    host.draw3d = &draw3d;
     TRunOptions options;
     options.DepthTest = depth;
     options.FarToNear = farToNear;
     options.ReverseOrder = reverse;
     options.Colors = colors;
+    return Run(texts, options);
+  }
+  TPictures Run(const TPanelTexts& texts, const TRunOptions& options) {
+    draw3d = TDraw3D{};
+    draw3d.SetImage(500, 500);
+    draw3d.SetMemoryImage(500, 500);
+    TPictureHost host;
+    host.draw3d = &draw3d;
     EXPECT_EQ(RenderRun(texts, draw3d, state, host, options), TRunOutcome::Completed);
     return {host.flat, draw3d.Image};
   }
@@ -224,15 +228,6 @@ TEST_F(RunDepthTest, SceneTurnedHalfRoundGivesTheSamePicture) {
   EXPECT_GT(Compare(Run(turned, false).flat, Run(mirrored, false).flat).bytes, 5000);
 }
 
-uint64_t PictureHash(const TBitmap24& b) {
-  uint64_t h = 14695981039346656037ull;
-  for (int32_t y = 0; y < b.Height(); ++y) {
-    const uint8_t* row = b.ScanLine(y);
-    for (int32_t x = 0; x < b.Width() * 3; ++x) h = (h ^ row[x]) * 1099511628211ull;
-  }
-  return h;
-}
-
 // The depth-tested pictures as the first depth fill drew them, as 64-bit FNV-1a
 // of their bytes after the flat pass and at the end: a faster fill must draw
 // the same bytes.
@@ -278,18 +273,13 @@ TEST_F(RunDepthTest, EveryScenePaintsWhatItPaintedBefore) {
   };
   for (const auto& scene : scenes) {
     SCOPED_TRACE(scene.name);
-    draw3d = TDraw3D{};
-    draw3d.SetImage(500, 500);
-    draw3d.SetMemoryImage(500, 500);
-    TPictureHost host;
-    host.draw3d = &draw3d;
     TRunOptions options;
     scene.options(options);
     options.PauseMilliseconds = 0;
     options.DepthTest = true;
-    EXPECT_EQ(RenderRun(scene.texts, draw3d, state, host, options), TRunOutcome::Completed);
-    EXPECT_EQ(PictureHash(host.flat), scene.flat) << std::hex << "flat 0x" << PictureHash(host.flat);
-    EXPECT_EQ(PictureHash(draw3d.Image), scene.final) << std::hex << "final 0x" << PictureHash(draw3d.Image);
+    const TPictures drawn = Run(scene.texts, options);
+    EXPECT_EQ(PictureHash(drawn.flat), scene.flat) << std::hex << "flat 0x" << PictureHash(drawn.flat);
+    EXPECT_EQ(PictureHash(drawn.shaded), scene.final) << std::hex << "final 0x" << PictureHash(drawn.shaded);
   }
 }
 

@@ -10,18 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/run.h"
+#include "test_support.h"
 
 namespace tessvane {
 namespace {
 
-uint64_t PictureHash(const TBitmap24& b) {
-  uint64_t h = 14695981039346656037ull;
-  for (int32_t y = 0; y < b.Height(); ++y) {
-    const uint8_t* row = b.ScanLine(y);
-    for (int32_t x = 0; x < b.Width() * 3; ++x) h = (h ^ row[x]) * 1099511628211ull;
-  }
-  return h;
-}
+using testing_support::PictureHash;
 
 struct THashHost : TRunHost {
   void FirstPassEnded() override { firstPass = PictureHash(draw3d->Image); }

@@ -44,6 +44,16 @@ inline TColorRGB PixelOf(const TBitmap24& b, TScreenPoint p) {
   return {row[3 * p.x + 2], row[3 * p.x + 1], row[3 * p.x]};
 }
 
+// 64-bit FNV-1a of a picture's bytes, row by row.
+inline uint64_t PictureHash(const TBitmap24& b) {
+  uint64_t h = 14695981039346656037ull;
+  for (int32_t y = 0; y < b.Height(); ++y) {
+    const uint8_t* row = b.ScanLine(y);
+    for (int32_t x = 0; x < b.Width() * 3; ++x) h = (h ^ row[x]) * 1099511628211ull;
+  }
+  return h;
+}
+
 inline bool SameBytes(const TBitmap24& a, const TBitmap24& b) {
   return a.Height() == b.Height() && a.Stride() == b.Stride() &&
          std::memcmp(a.Bits(), b.Bits(), static_cast<std::size_t>(a.Height() * a.Stride())) == 0;
