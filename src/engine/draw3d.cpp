@@ -60,24 +60,23 @@ void TDraw3D::DrawShadedTriangle3D(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColor
 // An exported run hears of these triangles too, in drawing order: a vector
 // file paints them over one another as they come, without the depth test.
 void TDraw3D::DrawTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color) {
-  const TPoint3D P[3] = {P1, P2, P3};
-  TScreenPoint S[3];
-  double near[3];
-  ProjectTriangle(P, S, near);
-  if (Observer != nullptr) [[unlikely]]
-    TellObserver(P, S, {Color, Color, Color}, false);
-  FillTriangleNearer(S[0], S[1], S[2], DepthOf(near), Color);
+  DrawNearer({P1, P2, P3}, {Color, Color, Color}, false);
 }
 
 void TDraw3D::DrawShadedTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color1,
                                          TColorRGB Color2, TColorRGB Color3) {
-  const TPoint3D P[3] = {P1, P2, P3};
-  TScreenPoint S[3];
-  double near[3];
-  ProjectTriangle(P, S, near);
+  DrawNearer({P1, P2, P3}, {Color1, Color2, Color3}, true);
+}
+
+void TDraw3D::DrawNearer(const TPoint3D (&P)[3], const TColorRGB (&C)[3], bool Shaded) {
+  TProjectedPoint V[3];
+  ProjectVertices(P, {&V[0], &V[1], &V[2]});
   if (Observer != nullptr) [[unlikely]]
-    TellObserver(P, S, {Color1, Color2, Color3}, true);
-  FillShadedTriangleNearer(S[0], S[1], S[2], DepthOf(near), Color1, Color2, Color3);
+    TellObserver(P, {V[0].S, V[1].S, V[2].S}, C, Shaded);
+  if (Shaded)
+    FillShadedProjected(V, C, true);
+  else
+    FillProjected(V, C[0], true);
 }
 
 void TDraw3D::FillProjected(const TProjectedPoint (&P)[3], TColorRGB Color, bool Nearer) {

@@ -41,7 +41,7 @@ class TDraw3D : public TRaster, public TView, public TExprVariables {
 
   // The same, drawing only where the triangle is nearer than what the picture
   // holds (TRaster::FillTriangleNearer), with each vertex's nearness as
-  // ProjectTriangle gives it; equal nearness goes to the triangle whose
+  // ProjectVertices gives it; equal nearness goes to the triangle whose
   // vertices are nearer in sum. The observer hears of them in drawing order.
   void DrawTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color);
   void DrawShadedTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color1, TColorRGB Color2,
@@ -77,6 +77,7 @@ class TDraw3D : public TRaster, public TView, public TExprVariables {
 
  private:
   void DrawObserved(const TPoint3D (&P)[3], const TColorRGB (&C)[3], bool Shaded);
+  void DrawNearer(const TPoint3D (&P)[3], const TColorRGB (&C)[3], bool Shaded);
   void TellObserver(const TPoint3D (&P)[3], const TScreenPoint (&S)[3], const TColorRGB (&C)[3], bool Shaded);
 };
 

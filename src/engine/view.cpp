@@ -155,23 +155,6 @@ TScreenPoint TView::ProjectToScreen(TPoint3D P) const {
   return S;
 }
 
-void TView::ProjectTriangle(const TPoint3D (&P)[3], TScreenPoint (&S)[3], double (&Near)[3]) const {
-  TPoint3D Q[3];
-  for (int i = 0; i < 3; ++i) {
-    if (ProjMode == kProjCentral) {
-      Q[i] = CentralProject(P[i], Near[i]);
-    } else {
-      Q[i] = ProjectByMode(P[i]);
-      Near[i] = (P[i].x - Center.x) * Plane.x + (P[i].y - Center.y) * Plane.y + (P[i].z - Center.z) * Plane.z;
-    }
-  }
-  const TPlanePoint W[3] = {Project2D(Q[0]), Project2D(Q[1]), Project2D(Q[2])};
-  for (int i = 0; i < 3; ++i) {
-    S[i].x = MapX(W[i].u);
-    S[i].y = MapY(W[i].v);
-  }
-}
-
 void TView::ProjectVertices(const TPoint3D (&P)[3], TProjectedPoint* const (&Out)[3]) const {
   TPoint3D Q[3];
   for (int i = 0; i < 3; ++i) {

@@ -15,7 +15,7 @@ enum : uint8_t { kProjParallel = 0, kProjCentral = 2, kProjSphere = 3 };
 // Unit vector (cos a cos b, sin a cos b, sin b) for angles in degrees.
 TPoint3D DirVector(double Alfa, double Beta);
 
-// A vertex's pixel and nearness, as ProjectTriangle gives them.
+// A vertex's pixel and nearness, as ProjectVertices gives them.
 struct TProjectedPoint {
   TScreenPoint S;
   double Near = 0;
@@ -39,22 +39,20 @@ class TView {
   // The first stage of the chain: CentralProject in mode 2, SphereProject in
   // mode 3, the point itself otherwise.
   TPoint3D ProjectByMode(TPoint3D P) const;
-  // ProjectTriangle, and each vertex's nearness for the depth test: larger for
-  // the nearer of two points on one line of sight, and linear in the picture
-  // across a plane triangle. In mode 2 it is CentralProject's own factor t, the
-  // eye's distance from the picture plane over the vertex's (D / w, w the
-  // vertex's distance from the eye along the viewing direction; negative behind
-  // the eye); in the parallel modes -w.
-  void ProjectTriangle(const TPoint3D (&P)[3], TScreenPoint (&S)[3], double (&Near)[3]) const;
   // The whole chain for one point: ProjectByMode, Project2D, MapX, then MapY.
   TScreenPoint ProjectToScreen(TPoint3D P) const;
   // The chain for a triangle, stage by stage over all three vertices: every
   // ProjectByMode, then every Project2D, then MapX and MapY vertex by vertex.
   void ProjectTriangle(const TPoint3D (&P)[3], TScreenPoint (&S)[3]) const;
-  // ProjectTriangle with nearness for the vertices whose Out is not null, stage
-  // by stage in the same order. A vertex projected once without a fault cannot
-  // fault again, so leaving out such vertices leaves the first fault the one the
-  // whole triangle's projection meets.
+  // ProjectTriangle for the vertices whose Out is not null, stage by stage in
+  // the same order, with each one's nearness for the depth test: larger for the
+  // nearer of two points on one line of sight, and linear in the picture across
+  // a plane triangle. In mode 2 it is CentralProject's own factor t, the eye's
+  // distance from the picture plane over the vertex's (D / w, w the vertex's
+  // distance from the eye along the viewing direction; negative behind the
+  // eye); in the parallel modes -w. A vertex projected once without a fault
+  // cannot fault again, so leaving out such vertices leaves the first fault the
+  // one the whole triangle's projection meets.
   void ProjectVertices(const TPoint3D (&P)[3], TProjectedPoint* const (&Out)[3]) const;
 
   uint8_t ProjMode = 0;
