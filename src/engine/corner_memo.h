@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/cell_walk.h"
@@ -17,11 +18,12 @@
 
 namespace tessvane {
 
+// Left uninitialised in the store: a point is read only once made (TCornerMemo::Fresh).
 struct TKnownPoint {
-  double X = 0, Y = 0, Z = 0;
-  TPointState State = TPointState::Drawn;
-  bool Valued = false;     // Z and State are f's outcome at (X, Y)
-  bool Projected = false;  // Screen is the projection of (X, Y, Z)
+  double X, Y, Z;
+  TPointState State;
+  bool Valued;     // Z and State are f's outcome at (X, Y)
+  bool Projected;  // Screen is the projection of (X, Y, Z)
   TProjectedPoint Screen;
 
   bool Is(double x, double y) const {
@@ -38,12 +40,13 @@ using TCornerPoints = std::array<TKnownPoint*, 4>;
 class TCornerMemo {
  public:
   // A new pass or view: nothing is known. Without Reuse nothing is ever found.
+  // The store is made once; what an earlier pass left in it is reached only
+  // through a neighbour, and every neighbour starts as none.
   void Start(bool Reuse = true) {
     reuse_ = Reuse;
-    store_.assign(kStore, TKnownPoint{});
-    next_ = 0;
-    left_ = {&store_[0], &store_[0], &store_[0], &store_[0]};
-    below_.assign(kMaxRunCells + 1, {&store_[0], &store_[0]});
+    if (store_ == nullptr) store_.reset(new TKnownPoint[kStore]);
+    left_ = {&none_, &none_, &none_, &none_};
+    below_.assign(kMaxRunCells + 1, {&none_, &none_});
   }
 
   // The corners of the cell in Column of the row being walked, each the point
@@ -91,7 +94,8 @@ class TCornerMemo {
     return Fresh(x, y);
   }
   using TTopEdge = std::array<TKnownPoint*, 2>;  // corners 3 and 2
-  std::vector<TKnownPoint> store_;
+  std::unique_ptr<TKnownPoint[]> store_;
+  TKnownPoint none_{};  // never Valued
   std::size_t next_ = 0;
   TCornerPoints cell_{}, left_{};
   std::vector<TTopEdge> below_;

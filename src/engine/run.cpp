@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "engine/cell_walk.h"
-#include "engine/corner_memo.h"
 #include "engine/drawn_box.h"
 #include "engine/fp_error.h"
 #include "engine/point_rule.h"
@@ -99,7 +98,6 @@ class TRun {
     bool Known[2] = {false, false};
   };
   std::vector<TShadeMemo> shadeMemo_;
-  TCornerMemo corners_;  // of the pass being walked
 };
 
 TRunOutcome TRun::Run(const TPanelTexts& texts) {
@@ -274,11 +272,11 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
   bool failed = false, stopped = false;
   TLeftOut count;
   TGridCell cell;
-  corners_.Start(options_.ReuseCorners);
+  s_.Corners.Start(options_.ReuseCorners);
   do {
     do {
       const TCellCorners at = walk.Corners();
-      const TCornerPoints& known = corners_.Enter(walk.Column(), at);
+      const TCornerPoints& known = s_.Corners.Enter(walk.Column(), at);
       const TPointState lifted = LiftCell<true, kFilter>(at, cell, known);
       if (lifted == TPointState::Failed) {
         failed = true;
@@ -297,7 +295,7 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
           DrawCell(cell, {color, color, color, color}, false, &known);
         }
       }
-      corners_.Leave();
+      s_.Corners.Leave();
       if (!StillWanted()) {
         stopped = true;
         break;
@@ -364,13 +362,13 @@ template <bool kFilter>
 TRunOutcome TRun::Sample() {
   if (kFilter) s_.LeftOut.assign(s_.Grid.Size(), 0);
   TCellWalk walk(s_, d_.StepX, d_.StepY, TColumnBound::OneStepBeyond);
-  corners_.Start(options_.ReuseCorners);
+  s_.Corners.Start(options_.ReuseCorners);
   do {
     do {
       const int32_t i = walk.Column(), j = walk.Row();
       const TCellCorners at = walk.Corners();
-      const TPointState lifted = LiftCell<false, kFilter>(at, s_.Grid.Cell(i, j), corners_.Enter(i, at));
-      corners_.Leave();
+      const TPointState lifted = LiftCell<false, kFilter>(at, s_.Grid.Cell(i, j), s_.Corners.Enter(i, at));
+      s_.Corners.Leave();
       if (kFilter) s_.LeftOut[s_.Grid.PlaceOf(i, j)] = lifted == TPointState::Undefined;
       if (!StillWanted()) return TRunOutcome::Stopped;
     } while (walk.NextCell());
@@ -406,7 +404,7 @@ void TRun::DrawShadedCell(int32_t i, int32_t j) {
   }
   const TCellCorners corners{{cell.Corner1.x, cell.Corner2.x, cell.Corner3.x, cell.Corner4.x},
                              {cell.Corner1.y, cell.Corner2.y, cell.Corner3.y, cell.Corner4.y}};
-  const TCornerPoints& known = corners_.Enter(i, corners);
+  const TCornerPoints& known = s_.Corners.Enter(i, corners);
   const double z[4] = {cell.Corner1.z, cell.Corner2.z, cell.Corner3.z, cell.Corner4.z};
   for (int k = 0; k < 4; ++k) {
     if (known[k]->Valued) continue;
@@ -414,7 +412,7 @@ void TRun::DrawShadedCell(int32_t i, int32_t j) {
     known[k]->Valued = true;
   }
   DrawCell(cell, c, true, &known);
-  corners_.Leave();
+  s_.Corners.Leave();
 }
 
 // Shade is a function of the normal, the side and the light alone, so a
@@ -435,7 +433,7 @@ template <bool kFilter>
 bool TRun::DrawShaded() {
   if (nY_ < 1) return true;
   shadeMemo_.assign(s_.Grid.Size(), TShadeMemo{});
-  corners_.Start(options_.ReuseCorners);
+  s_.Corners.Start(options_.ReuseCorners);
   TLeftOut count{true, nX_ * nY_, 0};
   if (kFilter)
     for (int32_t j = 0; j < nY_; ++j)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/cell_grid.h"
+#include "engine/corner_memo.h"
 #include "engine/draw3d.h"
 #include "engine/error.h"
 #include "engine/height_colors.h"
@@ -58,6 +59,8 @@ struct TRunState : TBounds {
   // Per place in the grid's store: the sampling left the cell out. Used only
   // when points can be left out.
   std::vector<uint8_t> LeftOut;
+  // What each pass has worked out at its cells' corners.
+  TCornerMemo Corners;
 };
 
 struct TRunOptions {
