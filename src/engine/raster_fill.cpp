@@ -24,6 +24,25 @@ bool Fits(const TBox& box, const TBitmap24& bmp) {
   return box.minX >= 0 && box.maxX < bmp.Width() && box.minY >= 0 && box.maxY < bmp.Height();
 }
 
+// Within two columns and two rows every edge is at most one step long, so its
+// walk visits its two ends and nothing else. Large grids are mostly such
+// triangles, and their edges are worth not walking.
+bool Tiny(const TBox& box) { return box.maxX - box.minX <= 1 && box.maxY - box.minY <= 1; }
+
+void PutColor(TBitmap24& bmp, TScreenPoint p, TColorRGB c) {
+  uint8_t* px = bmp.ScanLine(p.y) + 3 * p.x;
+  px[0] = c.b;
+  px[1] = c.g;
+  px[2] = c.r;
+}
+
+// A shaded edge of at most one step: each end takes its own colour exactly (the
+// one step adds the whole difference); ends on one pixel give it the first colour.
+void PutShadedEnds(TBitmap24& bmp, TScreenPoint p1, TScreenPoint p2, TColorRGB c1, TColorRGB c2) {
+  PutColor(bmp, p1, c1);
+  if (p2.x != p1.x || p2.y != p1.y) PutColor(bmp, p2, c2);
+}
+
 }  // namespace
 
 using raster_marks::FlatSpan;
@@ -32,9 +51,17 @@ void TRaster::FillTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C, TColo
   const TBox box = BoundingBox(A, B, C);
   if (!Fits(box, Image)) return;
   StartEdgeRows(box.minY, box.maxY);
-  RecordEdge(A, B);
-  RecordEdge(B, C);
-  RecordEdge(A, C);
+  if (Tiny(box)) {
+    for (TScreenPoint p : {A, B, C}) {
+      TRowExtent& r = rows_[static_cast<std::size_t>(p.y - box.minY)];
+      r.lo = std::min(r.lo, p.x);
+      r.hi = std::max(r.hi, p.x);
+    }
+  } else {
+    RecordEdge(A, B);
+    RecordEdge(B, C);
+    RecordEdge(A, C);
+  }
   // Every edge pixel lies in its row's span and is painted over, so the edges
   // need not be drawn as marks first.
   const uint8_t* begin = Image.Bits();
@@ -61,6 +88,14 @@ void TRaster::FillShadedTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C,
   // The box must fit MemoryImage, the scratch bitmap of the shaded fill, and
   // Image, which takes the edges and spans.
   if (!Fits(box, MemoryImage) || !Fits(box, Image)) return;
+  if (Tiny(box)) {
+    // No row holds a pixel between two edge pixels, so the spans would only
+    // rewrite the colours their ends already have.
+    PutShadedEnds(Image, A, B, ColorA, ColorB);
+    PutShadedEnds(Image, B, C, ColorB, ColorC);
+    PutShadedEnds(Image, A, C, ColorA, ColorC);
+    return;
+  }
   // The edges' row extents are the marks a search of a white MemoryImage would
   // find, so MemoryImage is not written at all and stays white.
   StartEdgeRows(box.minY, box.maxY);

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <random>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -264,6 +266,83 @@ TEST_F(RasterFill, ShadedFillNeedsTheBoxInsideBothBitmaps) {
 
   raster.FillTriangle({10, 10}, {30, 10}, {10, 30}, {1, 2, 3});
   EXPECT_EQ(Painted(raster.Image, kWhite).size(), 21u * 22u / 2u);
+}
+
+// The fills as first defined: the edges drawn as marks into a white scratch
+// bitmap (the flat fill into the picture itself, where stray marks count too),
+// then each row of the box painted between its outermost marks; the shaded fill
+// draws its edges as shaded lines and each row's span as a shaded line between
+// the colours found at its ends.
+struct TMarkSearch {
+  TRaster& raster;
+  TScreenPoint a, b, c;
+  TColorRGB ca, cb, cc;
+
+  std::pair<int32_t, int32_t> Marks(const TBitmap24& marks, int32_t y) const {
+    int32_t L = INT32_MAX, R = INT32_MIN;
+    for (int32_t x = std::min({a.x, b.x, c.x}); x <= std::max({a.x, b.x, c.x}); ++x) {
+      const uint8_t* px = marks.ScanLine(y) + 3 * x;
+      if (px[0] == kMarkColor.b && px[1] == kMarkColor.g && px[2] == kMarkColor.r) {
+        L = std::min(L, x);
+        R = std::max(R, x);
+      }
+    }
+    return {L, R};
+  }
+  void Flat() {
+    raster.DrawLine(a, b, kMarkColor);
+    raster.DrawLine(b, c, kMarkColor);
+    raster.DrawLine(a, c, kMarkColor);
+    for (int32_t y = std::min({a.y, b.y, c.y}); y <= std::max({a.y, b.y, c.y}); ++y) {
+      const auto [L, R] = Marks(raster.Image, y);
+      if (L <= R) raster.DrawLine({L, y}, {R, y}, ca);
+    }
+  }
+  void Shaded() {
+    TRaster scratch;
+    scratch.Image.Reset(raster.Image.Width(), raster.Image.Height());
+    scratch.DrawLine(a, b, kMarkColor);
+    scratch.DrawLine(b, c, kMarkColor);
+    scratch.DrawLine(a, c, kMarkColor);
+    raster.DrawShadedLine(a, b, ca, cb);
+    raster.DrawShadedLine(b, c, cb, cc);
+    raster.DrawShadedLine(a, c, ca, cc);
+    for (int32_t y = std::min({a.y, b.y, c.y}); y <= std::max({a.y, b.y, c.y}); ++y) {
+      const auto [L, R] = Marks(scratch.Image, y);
+      if (L < R)
+        raster.DrawShadedLine({L, y}, {R, y}, raster.GetImagePixel({L, y}), raster.GetImagePixel({R, y}));
+    }
+  }
+};
+
+// Every triangle with its corners among the pixels of a 3 x 3 block, each in
+// every order: those within 2 x 2 pixels, most of a large grid's, and the next
+// size up. The flat fill also meets a stray mark in the block.
+TEST_F(RasterFill, SmallTrianglesPaintWhatMarksAndSpansWould) {
+  const TColorRGB ca{10, 20, 30}, cb{200, 100, 0}, cc{0, 90, 250};
+  const auto corner = [](int k) { return TScreenPoint{5 + k % 3, 7 + k / 3}; };
+  for (int i = 0; i < 27 * 27; ++i) {
+    const TScreenPoint a = corner(i % 9), b = corner(i / 9 % 9), c = corner(i / 81);
+    const bool strayMark = i % 2 == 1;
+    SCOPED_TRACE(::testing::Message() << "(" << a.x << "," << a.y << ") (" << b.x << "," << b.y << ") ("
+                                      << c.x << "," << c.y << ")" << (strayMark ? " with a stray mark" : ""));
+    Fresh(12, 12);
+    for (int32_t y = 6; y <= 10; ++y)  // a background that tells overwritten pixels apart
+      for (int32_t x = 4; x <= 8; ++x) SetPixel(raster.Image, {x, y}, {uint8_t(x * 20), uint8_t(y * 20), 77});
+    if (strayMark) SetPixel(raster.Image, corner(i % 7), kMarkColor);
+    TRaster expected = raster;
+    TMarkSearch{expected, a, b, c, ca, cb, cc}.Flat();
+    raster.FillTriangle(a, b, c, ca);
+    ASSERT_EQ(Painted(raster.Image, kBackground), Painted(expected.Image, kBackground)) << "flat";
+
+    Fresh(12, 12);
+    for (int32_t y = 6; y <= 10; ++y)
+      for (int32_t x = 4; x <= 8; ++x) SetPixel(raster.Image, {x, y}, {uint8_t(x * 20), uint8_t(y * 20), 77});
+    expected = raster;
+    TMarkSearch{expected, a, b, c, ca, cb, cc}.Shaded();
+    raster.FillShadedTriangle(a, b, c, ca, cb, cc);
+    ASSERT_EQ(Painted(raster.Image, kBackground), Painted(expected.Image, kBackground)) << "shaded";
+  }
 }
 
 // Random triangles, large ones anywhere in and around the picture and small ones
