@@ -3,6 +3,7 @@
 // exactly as the lines are, have in that row. The flat fill also takes in any
 // mark-coloured pixel already in the box, as if it were an edge pixel.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "engine/raster.h"
@@ -43,6 +44,22 @@ void PutShadedEnds(TBitmap24& bmp, TScreenPoint p1, TScreenPoint p2, TColorRGB c
   if (p2.x != p1.x || p2.y != p1.y) PutColor(bmp, p2, c2);
 }
 
+// The flat fill of a Tiny triangle: each row from its leftmost to its rightmost
+// corner there, widened to the marks in the box's part of the row.
+void FillTiny(TBitmap24& bmp, const TBox& box, const TScreenPoint (&v)[3], TColorRGB color) {
+  for (int32_t y = box.minY; y <= box.maxY; ++y) {
+    const uint8_t* row = bmp.ScanLine(y);
+    int32_t L = INT32_MAX, R = INT32_MIN;
+    for (TScreenPoint p : v) {
+      if (p.y == y) L = std::min(L, p.x), R = std::max(R, p.x);
+    }
+    for (int32_t x = box.minX; x <= box.maxX; ++x) {
+      if (raster_marks::IsMark(row + 3 * x)) L = std::min(L, x), R = std::max(R, x);
+    }
+    for (int32_t x = L; x <= R; ++x) PutColor(bmp, {x, y}, color);
+  }
+}
+
 }  // namespace
 
 using raster_marks::FlatSpan;
@@ -50,18 +67,11 @@ using raster_marks::FlatSpan;
 void TRaster::FillTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C, TColorRGB Color) {
   const TBox box = BoundingBox(A, B, C);
   if (!Fits(box, Image)) return;
+  if (Tiny(box)) return FillTiny(Image, box, {A, B, C}, Color);
   StartEdgeRows(box.minY, box.maxY);
-  if (Tiny(box)) {
-    for (TScreenPoint p : {A, B, C}) {
-      TRowExtent& r = rows_[static_cast<std::size_t>(p.y - box.minY)];
-      r.lo = std::min(r.lo, p.x);
-      r.hi = std::max(r.hi, p.x);
-    }
-  } else {
-    RecordEdge(A, B);
-    RecordEdge(B, C);
-    RecordEdge(A, C);
-  }
+  RecordEdge(A, B);
+  RecordEdge(B, C);
+  RecordEdge(A, C);
   // Every edge pixel lies in its row's span and is painted over, so the edges
   // need not be drawn as marks first.
   const uint8_t* begin = Image.Bits();
