@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 
 #include "engine/cell_walk.h"
@@ -14,6 +15,17 @@
 namespace tessvane {
 
 namespace {
+
+// The cell stands on exactly these points, to the bit.
+bool SameCorners(const TGridCell& cell, const TCellCorners& at) {
+  const TPoint3D* corner[4] = {&cell.Corner1, &cell.Corner2, &cell.Corner3, &cell.Corner4};
+  for (int k = 0; k < 4; ++k) {
+    if (std::bit_cast<uint64_t>(corner[k]->x) != std::bit_cast<uint64_t>(at.X[k]) ||
+        std::bit_cast<uint64_t>(corner[k]->y) != std::bit_cast<uint64_t>(at.Y[k]))
+      return false;
+  }
+  return true;
+}
 
 class TRun {
  public:
@@ -271,17 +283,23 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
   TCellWalk walk(s_, d_.StepX, d_.StepY, TColumnBound::UpperLimit);
   bool failed = false, stopped = false;
   TLeftOut count;
-  TGridCell cell;
+  TGridCell spare;
+  const bool keep = options_.ReuseCorners;
+  if (keep) s_.FlatLifted.assign(s_.Grid.Size(), 0);
   s_.Corners.Start(options_.ReuseCorners);
   do {
     do {
+      const int32_t i = walk.Column(), j = walk.Row();
+      const bool inGrid = keep && i < s_.Grid.Columns() && j < s_.Grid.Rows();
+      TGridCell& cell = inGrid ? s_.Grid.Cell(i, j) : spare;
       const TCellCorners at = walk.Corners();
-      const TCornerPoints& known = s_.Corners.Enter(walk.Column(), at);
+      const TCornerPoints& known = s_.Corners.Enter(i, at);
       const TPointState lifted = LiftCell<true, kFilter>(at, cell, known);
       if (lifted == TPointState::Failed) {
         failed = true;
         break;
       }
+      if (inGrid && lifted == TPointState::Drawn) s_.FlatLifted[s_.Grid.PlaceOf(i, j)] = 1;
       ++count.Cells;
       if (kFilter && lifted == TPointState::Undefined) {
         ++count.LeftOut;
@@ -361,15 +379,27 @@ TColorRange TRun::PreviewHeights(const TRunPlan& plan) {
 template <bool kFilter>
 TRunOutcome TRun::Sample() {
   if (kFilter) s_.LeftOut.assign(s_.Grid.Size(), 0);
+  const bool keep = options_.ReuseCorners;
   TCellWalk walk(s_, d_.StepX, d_.StepY, TColumnBound::OneStepBeyond);
   s_.Corners.Start(options_.ReuseCorners);
   do {
     do {
       const int32_t i = walk.Column(), j = walk.Row();
       const TCellCorners at = walk.Corners();
-      const TPointState lifted = LiftCell<false, kFilter>(at, s_.Grid.Cell(i, j), s_.Corners.Enter(i, at));
-      s_.Corners.Leave();
-      if (kFilter) s_.LeftOut[s_.Grid.PlaceOf(i, j)] = lifted == TPointState::Undefined;
+      TGridCell& cell = s_.Grid.Cell(i, j);
+      const std::size_t place = s_.Grid.PlaceOf(i, j);
+      if (keep && s_.FlatLifted[place] != 0 && SameCorners(cell, at)) {
+        // f gave these heights without a message, and the geometry followed
+        // without a fault: lifting again would give the same, and leave
+        // evaluation at the last corner.
+        d_.VarX = at.X[3];
+        d_.VarY = at.Y[3];
+        if (kFilter) s_.LeftOut[place] = 0;
+      } else {
+        const TPointState lifted = LiftCell<false, kFilter>(at, cell, s_.Corners.Enter(i, at));
+        s_.Corners.Leave();
+        if (kFilter) s_.LeftOut[place] = lifted == TPointState::Undefined;
+      }
       if (!StillWanted()) return TRunOutcome::Stopped;
     } while (walk.NextCell());
     host_.RepaintImage();

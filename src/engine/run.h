@@ -61,6 +61,10 @@ struct TRunState : TBounds {
   std::vector<uint8_t> LeftOut;
   // What each pass has worked out at its cells' corners.
   TCornerMemo Corners;
+  // Per place in the grid's store: the flat pass of this run lifted the cell
+  // whole into the grid, where the sampling, which walks the same cells, finds
+  // it as it would make it.
+  std::vector<uint8_t> FlatLifted;
 };
 
 struct TRunOptions {
@@ -83,7 +87,8 @@ struct TRunOptions {
   // the reverse of the order it would use.
   bool ReverseOrder = false;
   // Tests only: false works out f and the pixel again at every corner of every
-  // cell, as the check that reusing them where a corner recurs changes nothing.
+  // cell, and the sampling every cell the flat pass lifted, as the check that
+  // reusing them changes nothing.
   bool ReuseCorners = true;
   // Points where f fails to evaluate are undefined instead of ending the run
   // (engine/point_rule.h); cells with an undefined corner are left out.
