@@ -49,6 +49,7 @@ class TRun {
   // equal in the flat pass; with Known, its corners' pixels are reused and kept.
   void DrawCell(const TGridCell& cell, const TColorRGB (&c)[4], bool shaded, const TCornerPoints* known);
   void DrawKnown(const TGridCell& cell, const TColorRGB (&c)[4], bool shaded, const TCornerPoints& known);
+  void KeepFlatCell(std::size_t place, const TGridCell& cell, TColorRGB color);
   bool DrawFlatLater(int32_t rows, int32_t columns);
   template <bool kFilter>
   TRunOutcome Sample();
@@ -104,7 +105,8 @@ class TRun {
   double ambient_ = 0;
   TColorRange heights_;  // what colour by height maps
   // The shade of each grid cell's normal on either side, worked out on first
-  // use: the shaded pass asks for most of them four times.
+  // use (the shaded pass asks for most of them four times), or the flat colour
+  // the flat pass gave a cell that the sampling kept.
   struct TShadeMemo {
     TColorRGB Color[2];
     bool Known[2] = {false, false};
@@ -285,7 +287,10 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
   TLeftOut count;
   TGridCell spare;
   const bool keep = options_.ReuseCorners;
-  if (keep) s_.FlatLifted.assign(s_.Grid.Size(), 0);
+  if (keep) {
+    s_.FlatLifted.assign(s_.Grid.Size(), 0);
+    shadeMemo_.assign(s_.Grid.Size(), TShadeMemo{});
+  }
   s_.Corners.Start(options_.ReuseCorners);
   do {
     do {
@@ -299,13 +304,13 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
         failed = true;
         break;
       }
-      if (inGrid && lifted == TPointState::Drawn) s_.FlatLifted[s_.Grid.PlaceOf(i, j)] = 1;
       ++count.Cells;
       if (kFilter && lifted == TPointState::Undefined) {
         ++count.LeftOut;
       } else {
         const TColorRGB color = HeightColors() ? FlatHeightColor(cell, heights_, d_.Light, ambient_)
                                                : FlatColor(cell, d_.Light, ambient_);
+        if (inGrid && lifted == TPointState::Drawn) KeepFlatCell(s_.Grid.PlaceOf(i, j), cell, color);
         if (later) {
           s_.FlatCells.push_back(cell);
           s_.FlatColors.push_back(color);
@@ -332,6 +337,17 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
   if (stopped) return TRunOutcome::Stopped;
   if (kFilter) host_.CellsLeftOut(count);
   return TRunOutcome::Completed;
+}
+
+// The sampling finds the cell as the flat pass lifted it. Its flat colour is the
+// shade of its normal on its side (unless colours come from heights), which the
+// shaded pass would work out again without a fault, as it came here.
+void TRun::KeepFlatCell(std::size_t place, const TGridCell& cell, TColorRGB color) {
+  s_.FlatLifted[place] = 1;
+  if (HeightColors()) return;
+  const bool front = cell.Facing > 0;
+  shadeMemo_[place].Color[front] = color;
+  shadeMemo_[place].Known[front] = true;
 }
 
 bool TRun::DrawFlatLater(int32_t rows, int32_t columns) {
@@ -397,6 +413,7 @@ TRunOutcome TRun::Sample() {
         if (kFilter) s_.LeftOut[place] = 0;
       } else {
         const TPointState lifted = LiftCell<false, kFilter>(at, cell, s_.Corners.Enter(i, at));
+        if (keep) shadeMemo_[place] = TShadeMemo{};  // the normal may have changed
         s_.Corners.Leave();
         if (kFilter) s_.LeftOut[place] = lifted == TPointState::Undefined;
       }
@@ -462,7 +479,7 @@ TColorRGB TRun::CornerShade(std::size_t place, bool front) {
 template <bool kFilter>
 bool TRun::DrawShaded() {
   if (nY_ < 1) return true;
-  shadeMemo_.assign(s_.Grid.Size(), TShadeMemo{});
+  if (!options_.ReuseCorners) shadeMemo_.assign(s_.Grid.Size(), TShadeMemo{});
   s_.Corners.Start(options_.ReuseCorners);
   TLeftOut count{true, nX_ * nY_, 0};
   if (kFilter)
