@@ -30,25 +30,33 @@ bool Fits(const TBox& box, const TBitmap24& bmp) {
 // triangles, and their edges are worth not walking.
 bool Tiny(const TBox& box) { return box.maxX - box.minX <= 1 && box.maxY - box.minY <= 1; }
 
-void PutColor(TBitmap24& bmp, TScreenPoint p, TColorRGB c) {
-  uint8_t* px = bmp.ScanLine(p.y) + 3 * p.x;
+// The pixels of a box that fits the bitmap, reached from its first row: a tiny
+// triangle's few pixels are not worth a checked row look-up each.
+class TBoxPixels {
+ public:
+  TBoxPixels(TBitmap24& bmp, const TBox& box)
+      : first_(bmp.ScanLine(box.minY)), stride_(bmp.Stride()), top_(box.minY) {}
+  uint8_t* Row(int32_t y) const { return first_ + (y - top_) * stride_; }
+  uint8_t* At(TScreenPoint p) const { return Row(p.y) + 3 * p.x; }
+
+ private:
+  uint8_t* first_;
+  std::ptrdiff_t stride_;
+  int32_t top_;
+};
+
+void Put(uint8_t* px, TColorRGB c) {
   px[0] = c.b;
   px[1] = c.g;
   px[2] = c.r;
 }
 
-// A shaded edge of at most one step: each end takes its own colour exactly (the
-// one step adds the whole difference); ends on one pixel give it the first colour.
-void PutShadedEnds(TBitmap24& bmp, TScreenPoint p1, TScreenPoint p2, TColorRGB c1, TColorRGB c2) {
-  PutColor(bmp, p1, c1);
-  if (p2.x != p1.x || p2.y != p1.y) PutColor(bmp, p2, c2);
-}
-
 // The flat fill of a Tiny triangle: each row from its leftmost to its rightmost
 // corner there, widened to the marks in the box's part of the row.
 void FillTiny(TBitmap24& bmp, const TBox& box, const TScreenPoint (&v)[3], TColorRGB color) {
+  const TBoxPixels pixels(bmp, box);
   for (int32_t y = box.minY; y <= box.maxY; ++y) {
-    const uint8_t* row = bmp.ScanLine(y);
+    uint8_t* row = pixels.Row(y);
     int32_t L = INT32_MAX, R = INT32_MIN;
     for (TScreenPoint p : v) {
       if (p.y == y) L = std::min(L, p.x), R = std::max(R, p.x);
@@ -56,8 +64,20 @@ void FillTiny(TBitmap24& bmp, const TBox& box, const TScreenPoint (&v)[3], TColo
     for (int32_t x = box.minX; x <= box.maxX; ++x) {
       if (raster_marks::IsMark(row + 3 * x)) L = std::min(L, x), R = std::max(R, x);
     }
-    for (int32_t x = L; x <= R; ++x) PutColor(bmp, {x, y}, color);
+    for (int32_t x = L; x <= R; ++x) Put(row + 3 * x, color);
   }
+}
+
+// The shaded fill of a Tiny triangle. Each edge puts its two ends in their own
+// colours (its one step adds the whole difference; ends on one pixel take the
+// first), and no row holds a pixel between two edge pixels for a span to add.
+// Of the edges' puts in their order, only these last: B's (the edge from B puts
+// it first), then A's and C's by the edge from A to C.
+void FillTinyShaded(TBitmap24& bmp, const TBox& box, const TScreenPoint (&v)[3], const TColorRGB (&c)[3]) {
+  const TBoxPixels pixels(bmp, box);
+  Put(pixels.At(v[1]), c[1]);
+  Put(pixels.At(v[0]), c[0]);
+  if (v[2].x != v[0].x || v[2].y != v[0].y) Put(pixels.At(v[2]), c[2]);
 }
 
 }  // namespace
@@ -98,14 +118,7 @@ void TRaster::FillShadedTriangle(TScreenPoint A, TScreenPoint B, TScreenPoint C,
   // The box must fit MemoryImage, the scratch bitmap of the shaded fill, and
   // Image, which takes the edges and spans.
   if (!Fits(box, MemoryImage) || !Fits(box, Image)) return;
-  if (Tiny(box)) {
-    // No row holds a pixel between two edge pixels, so the spans would only
-    // rewrite the colours their ends already have.
-    PutShadedEnds(Image, A, B, ColorA, ColorB);
-    PutShadedEnds(Image, B, C, ColorB, ColorC);
-    PutShadedEnds(Image, A, C, ColorA, ColorC);
-    return;
-  }
+  if (Tiny(box)) return FillTinyShaded(Image, box, {A, B, C}, {ColorA, ColorB, ColorC});
   // The edges' row extents are the marks a search of a white MemoryImage would
   // find, so MemoryImage is not written at all and stays white.
   StartEdgeRows(box.minY, box.maxY);
