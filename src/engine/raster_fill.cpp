@@ -3,7 +3,6 @@
 // exactly as the lines are, have in that row. The flat fill also takes in any
 // mark-coloured pixel already in the box, as if it were an edge pixel.
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "engine/raster.h"
@@ -16,7 +15,7 @@ struct TBox {
   int32_t minX, maxX, minY, maxY;
 };
 
-TBox BoundingBox(TScreenPoint A, TScreenPoint B, TScreenPoint C) {
+[[gnu::always_inline]] inline TBox BoundingBox(TScreenPoint A, TScreenPoint B, TScreenPoint C) {
   return {std::min({A.x, B.x, C.x}), std::max({A.x, B.x, C.x}), std::min({A.y, B.y, C.y}),
           std::max({A.y, B.y, C.y})};
 }
@@ -51,21 +50,22 @@ void Put(uint8_t* px, TColorRGB c) {
   px[2] = c.r;
 }
 
-// The flat fill of a Tiny triangle: each row from its leftmost to its rightmost
-// corner there, widened to the marks in the box's part of the row.
+// The flat fill of a Tiny triangle. A row's span runs between its outermost
+// corner and mark pixels, and within two columns there is nothing between
+// them: the fill paints exactly the corners and the marks the box held.
 void FillTiny(TBitmap24& bmp, const TBox& box, const TScreenPoint (&v)[3], TColorRGB color) {
   const TBoxPixels pixels(bmp, box);
+  uint8_t* marks[4];
+  int found = 0;
   for (int32_t y = box.minY; y <= box.maxY; ++y) {
-    uint8_t* row = pixels.Row(y);
-    int32_t L = INT32_MAX, R = INT32_MIN;
-    for (TScreenPoint p : v) {
-      if (p.y == y) L = std::min(L, p.x), R = std::max(R, p.x);
-    }
     for (int32_t x = box.minX; x <= box.maxX; ++x) {
-      if (raster_marks::IsMark(row + 3 * x)) L = std::min(L, x), R = std::max(R, x);
+      uint8_t* px = pixels.At({x, y});
+      if (raster_marks::IsMark(px)) [[unlikely]]
+        marks[found++] = px;
     }
-    for (int32_t x = L; x <= R; ++x) Put(row + 3 * x, color);
   }
+  for (TScreenPoint p : v) Put(pixels.At(p), color);
+  for (int k = 0; k < found; ++k) Put(marks[k], color);
 }
 
 // The shaded fill of a Tiny triangle. Each edge puts its two ends in their own
