@@ -110,22 +110,90 @@ double ColumnStep(const TScreenPoint (&V)[3], const double (&near)[3]) {
   return ((near[1] - near[0]) * y2 - (near[2] - near[0]) * y1) / area;
 }
 
+// A row's nearness as the fills give it: the run of edge pixels at each end
+// takes its edge's (a run of more than one pixel is on an edge that steps every
+// column); the pixels between go on from the left end as the triangle's plane
+// does; pixels beyond the ends, where marks widened the row, take the end's.
+struct TRowLines {
+  TLine left, middle, right;
+  int32_t leftEnd, rightStart;  // left's last column, right's first
+  double nearLo, nearHi;        // at the row's outermost edge pixels
+  const TLine& Of(int32_t x) const { return x <= leftEnd ? left : x < rightStart ? middle : right; }
+};
+
+template <class TEnds>
+__attribute__((always_inline)) inline TRowLines RowLines(const TEnds& r, int32_t y,
+                                                         const TEdgeNear (&edges)[3], double columnStep) {
+  const TEdgeNear &left = edges[r.edgeLo], &right = edges[r.edgeHi];
+  const double nearLo = left.At(r.lo, y), nearHi = right.At(r.hi, y);
+  const int32_t leftEnd = std::min(r.loEnd, r.hi);
+  return {left.alongX ? left.line : TLine{nearLo, 0},
+          {nearLo - columnStep * r.lo, columnStep},
+          right.alongX ? right.line : TLine{nearHi, 0},
+          leftEnd,
+          std::max(r.hiStart, leftEnd + 1),
+          nearLo,
+          nearHi};
+}
+
+// The key at (x, y) of a row from its ends: for the rare pixel where it must be compared.
+template <class TEnds>
+__attribute__((noinline)) uint64_t TiedKey(const TEnds& r, int32_t x, int32_t y, const TEdgeNear (&edges)[3],
+                                           double columnStep, uint64_t precedence) {
+  return DepthKey(RowLines(r, y, edges, columnStep).Of(x).At(x), precedence);
+}
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool Same(TScreenPoint a, TScreenPoint b) { return a.x == b.x && a.y == b.y; }
+
 }  // namespace
 
 void TRaster::ClearDepth() {
   const int32_t width = Image.Width(), height = Image.Height();
   if (width != depthWidth_ || height != depthHeight_) {
-    depth_ = decltype(depth_)(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    depth_ = decltype(depth_)(pixels);
+    drawnBy_ = decltype(drawnBy_)(pixels);
     depthWidth_ = width;
     depthHeight_ = height;
   } else {
     for (int32_t y = drawnTop_; y <= drawnBottom_; ++y) {
-      const auto row = depth_.begin() + static_cast<std::ptrdiff_t>(y) * width;
-      std::fill(row + drawnLeft_, row + drawnRight_ + 1, 0);
+      const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * width;
+      std::fill(depth_.begin() + row + drawnLeft_, depth_.begin() + row + drawnRight_ + 1, 0);
+      std::fill(drawnBy_.begin() + row + drawnLeft_, drawnBy_.begin() + row + drawnRight_ + 1, 0);
     }
   }
   drawnLeft_ = drawnTop_ = INT32_MAX;
   drawnRight_ = drawnBottom_ = INT32_MIN;
+  flatDraws_.clear();
+  replayed_ = 0;
+  replay_ = TReplay::Recording;
+}
+
+uint32_t TRaster::ReplaySerial(const TScreenPoint (&V)[3], const TTriangleDepth& Depth, bool Shaded) {
+  if (!Shaded) {
+    // The record costs less memory than the keys, and its numbers keep below kTiedDraw.
+    const std::size_t most = std::max<std::size_t>(drawnBy_.size() / 16, 4096);
+    if (replay_ != TReplay::Recording || flatDraws_.size() >= most) {
+      replay_ = TReplay::Off;
+      return 0;
+    }
+    flatDraws_.push_back({{V[0], V[1], V[2]}, Depth});
+    return static_cast<uint32_t>(flatDraws_.size());
+  }
+  if (replay_ == TReplay::Recording) replay_ = TReplay::Replaying;
+  if (replay_ == TReplay::Replaying && replayed_ < flatDraws_.size()) {
+    const TFlatDraw& f = flatDraws_[replayed_];
+    // The same keys over the same pixels need the same corners and the same bits of nearness and precedence.
+    const bool same =
+        Same(f.v[0], V[0]) && Same(f.v[1], V[1]) && Same(f.v[2], V[2]) &&
+        SameBits(f.depth.NearA, Depth.NearA) && SameBits(f.depth.NearB, Depth.NearB) &&
+        SameBits(f.depth.NearC, Depth.NearC) &&
+        std::bit_cast<uint32_t>(f.depth.Precedence) == std::bit_cast<uint32_t>(Depth.Precedence);
+    if (same) return static_cast<uint32_t>(++replayed_);
+  }
+  replay_ = TReplay::Off;
+  return 0;
 }
 
 void TRaster::FillTriangleNearer(TScreenPoint A, TScreenPoint B, TScreenPoint C, const TTriangleDepth& Depth,
@@ -182,12 +250,15 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
   const uint64_t precedence = Ordered(Depth.Precedence);
   const uint32_t flat = ShadedPut::Packed(Colors[0]);
   const double columnStep = ColumnStep(V, nears);
+  const uint32_t serial = ReplaySerial(V, Depth, kShaded);
   // Rows, their keys and their ends reached by steps, not looked up.
   uint8_t* row = Image.ScanLine(minY);
   const std::ptrdiff_t stride = Image.Stride();
-  uint64_t* key = depth_.data() + static_cast<std::size_t>(minY) * static_cast<std::size_t>(width);
+  const std::size_t first = static_cast<std::size_t>(minY) * static_cast<std::size_t>(width);
+  uint64_t* key = depth_.data() + first;
+  uint32_t* by = drawnBy_.data() + first;
   const TRowEnds* ends = rowEnds_.data();
-  for (int32_t y = minY; y <= maxY; ++y, row += stride, key += width, ++ends) {
+  for (int32_t y = minY; y <= maxY; ++y, row += stride, key += width, by += width, ++ends) {
     const TRowEnds& r = *ends;
     int32_t L = r.lo, R = r.hi;
     if constexpr (kShaded) {
@@ -196,34 +267,48 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
       continue;
     }
     ShadedPut shade(r.bgrLo, r.bgrHi, kShaded ? R - L : 0);
+    const auto put = [&](int32_t x, uint32_t bgr) {
+      // Three bytes exactly: the next pixel may be refused and keep its own.
+      uint8_t* px = row + 3 * x;
+      px[0] = static_cast<uint8_t>(bgr);
+      px[1] = static_cast<uint8_t>(bgr >> 8);
+      px[2] = static_cast<uint8_t>(bgr >> 16);
+    };
+    if (kShaded && serial != 0) {
+      // Where this triangle drew last in the flat pass its key is the one there;
+      // where another one did, without a tie, its key is below that one.
+      for (int32_t x = L; x <= R; ++x) {
+        const uint32_t bgr = shade.Next();
+        if (by[x] != serial) {
+          if ((by[x] & kTiedDraw) == 0) continue;
+          const uint64_t k = TiedKey(r, x, y, edges, columnStep, precedence);
+          if (k < key[x]) continue;
+          key[x] = k;
+        }
+        put(x, bgr);
+      }
+      continue;
+    }
     // Columns From to Last with nearness Line.
     const auto draw = [&](int32_t from, int32_t last, TLine line) {
       for (int32_t x = from; x <= last; ++x) {
         const uint32_t bgr = kShaded ? shade.Next() : flat;
         const uint64_t k = DepthKey(line.At(x), precedence);
-        if (k < key[x]) continue;
+        const uint64_t held = key[x];
+        if (k < held) continue;
+        if constexpr (!kShaded) by[x] = serial | (k == held ? kTiedDraw : 0);
         key[x] = k;
-        // Three bytes exactly: the next pixel may be refused and keep its own.
-        uint8_t* px = row + 3 * x;
-        px[0] = static_cast<uint8_t>(bgr);
-        px[1] = static_cast<uint8_t>(bgr >> 8);
-        px[2] = static_cast<uint8_t>(bgr >> 16);
+        put(x, bgr);
       }
     };
-    // Each end run of edge pixels takes its edge's nearness (a run of more than
-    // one pixel is on an edge that steps every column); the pixels between go on
-    // from the left end as the triangle's plane does; pixels beyond the ends,
-    // where marks widened the row, take the end's.
-    const TEdgeNear &left = edges[r.edgeLo], &right = edges[r.edgeHi];
-    const double nearLo = left.At(r.lo, y), nearHi = right.At(r.hi, y);
-    const int32_t leftEnd = std::min(r.loEnd, r.hi), rightStart = std::max(r.hiStart, leftEnd + 1);
+    const TRowLines lines = RowLines(r, y, edges, columnStep);
     if (L < r.lo) [[unlikely]]
-      draw(L, r.lo - 1, {nearLo, 0});
-    draw(r.lo, leftEnd, left.alongX ? left.line : TLine{nearLo, 0});
-    draw(leftEnd + 1, rightStart - 1, {nearLo - columnStep * r.lo, columnStep});
-    draw(rightStart, r.hi, right.alongX ? right.line : TLine{nearHi, 0});
+      draw(L, r.lo - 1, {lines.nearLo, 0});
+    draw(r.lo, lines.leftEnd, lines.left);
+    draw(lines.leftEnd + 1, lines.rightStart - 1, lines.middle);
+    draw(lines.rightStart, r.hi, lines.right);
     if (R > r.hi) [[unlikely]]
-      draw(r.hi + 1, R, {nearHi, 0});
+      draw(r.hi + 1, R, {lines.nearHi, 0});
   }
 }
 
