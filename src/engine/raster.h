@@ -101,6 +101,9 @@ class TRaster {
                           TColorRGB Color);
   void FillShadedTriangleNearer(TScreenPoint A, TScreenPoint B, TScreenPoint C, const TTriangleDepth& Depth,
                                 TColorRGB ColorA, TColorRGB ColorB, TColorRGB ColorC);
+  // Whether a shaded pass that repeats the flat pass reuses its winners (see
+  // TReplay below); either way the pictures are the same. Off only to test that.
+  bool ReuseFlatWinners = true;
 
   TBitmap24 Image;
   TBitmap24 MemoryImage;

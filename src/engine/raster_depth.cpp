@@ -182,7 +182,7 @@ uint32_t TRaster::ReplaySerial(const TScreenPoint (&V)[3], const TTriangleDepth&
     return static_cast<uint32_t>(flatDraws_.size());
   }
   if (replay_ == TReplay::Recording) replay_ = TReplay::Replaying;
-  if (replay_ == TReplay::Replaying && replayed_ < flatDraws_.size()) {
+  if (replay_ == TReplay::Replaying && ReuseFlatWinners && replayed_ < flatDraws_.size()) {
     const TFlatDraw& f = flatDraws_[replayed_];
     // The same keys over the same pixels need the same corners and the same bits of nearness and precedence.
     const bool same =
