@@ -136,11 +136,21 @@ __attribute__((always_inline)) inline TRowLines RowLines(const TEnds& r, int32_t
           nearHi};
 }
 
-// The key at (x, y) of a row from its ends: for the rare pixel where it must be compared.
+// The edges in the plain fills' order: where edges share a pixel the later one's colour wins.
+constexpr int kEnds[3][2] = {{0, 1}, {1, 2}, {0, 2}};
+
+TEdgeNear EdgeNear(int e, const TScreenPoint (&V)[3], const double (&near)[3]) {
+  const int a = kEnds[e][0], b = kEnds[e][1];
+  return TEdgeNear(V[a], near[a], V[b], near[b]);
+}
+
+// The key at (x, y) of a row from its ends, for the rare pixel where the
+// shaded pass must compare it: the row's lines made as the flat pass made them.
 template <class TEnds>
-__attribute__((noinline)) uint64_t TiedKey(const TEnds& r, int32_t x, int32_t y, const TEdgeNear (&edges)[3],
-                                           double columnStep, uint64_t precedence) {
-  return DepthKey(RowLines(r, y, edges, columnStep).Of(x).At(x), precedence);
+__attribute__((noinline)) uint64_t TiedKey(const TEnds& r, int32_t x, int32_t y, const TScreenPoint (&V)[3],
+                                           const double (&near)[3], uint64_t precedence) {
+  const TEdgeNear edges[3] = {EdgeNear(0, V, near), EdgeNear(1, V, near), EdgeNear(2, V, near)};
+  return DepthKey(RowLines(r, y, edges, ColumnStep(V, near)).Of(x).At(x), precedence);
 }
 
 bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
@@ -228,14 +238,12 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
   if (rowEnds_.size() < rows) rowEnds_.resize(rows);
   std::fill_n(rowEnds_.begin(), rows, TRowEnds{INT32_MAX, INT32_MIN, 0, 0, 0, 0, 0, 0});
   const double nears[3] = {Depth.NearA, Depth.NearB, Depth.NearC};
-  // In the plain fills' order: where edges share a pixel the later one's colour wins.
-  constexpr int kEnds[3][2] = {{0, 1}, {1, 2}, {0, 2}};
-  TEdgeNear edges[3];
+  const uint32_t serial = ReplaySerial(V, Depth, kShaded);
+  // A shaded fill that repeats a flat one needs the nearness only after a tie.
+  const bool replayed = kShaded && serial != 0;
   for (int e = 0; e < 3; ++e) {
-    const int a = kEnds[e][0], b = kEnds[e][1];
-    edges[e] = TEdgeNear(V[a], nears[a], V[b], nears[b]);
-    TScreenPoint p1 = V[a], p2 = V[b];
-    TColorRGB c1 = Colors[a], c2 = Colors[b];
+    TScreenPoint p1 = V[kEnds[e][0]], p2 = V[kEnds[e][1]];
+    TColorRGB c1 = Colors[kEnds[e][0]], c2 = Colors[kEnds[e][1]];
     if (p2.x < p1.x) {
       std::swap(p1, p2);
       std::swap(c1, c2);
@@ -244,13 +252,17 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
                                    static_cast<uint8_t>(e)};
     raster_walk::Walk(Image, p1, p2, put);
   }
+  TEdgeNear edges[3];
+  double columnStep = 0;
+  if (!replayed) {
+    for (int e = 0; e < 3; ++e) edges[e] = EdgeNear(e, V, nears);
+    columnStep = ColumnStep(V, nears);
+  }
 
   const uint8_t* begin = Image.Bits();
   const uint8_t* end = begin + Image.Stride() * Image.Height();
   const uint64_t precedence = Ordered(Depth.Precedence);
   const uint32_t flat = ShadedPut::Packed(Colors[0]);
-  const double columnStep = ColumnStep(V, nears);
-  const uint32_t serial = ReplaySerial(V, Depth, kShaded);
   // Rows, their keys and their ends reached by steps, not looked up.
   uint8_t* row = Image.ScanLine(minY);
   const std::ptrdiff_t stride = Image.Stride();
@@ -274,18 +286,21 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
       px[1] = static_cast<uint8_t>(bgr >> 8);
       px[2] = static_cast<uint8_t>(bgr >> 16);
     };
-    if (kShaded && serial != 0) {
+    if (replayed) {
       // Where this triangle drew last in the flat pass its key is the one there;
       // where another one did, without a tie, its key is below that one.
-      for (int32_t x = L; x <= R; ++x) {
+      uint8_t* px = row + 3 * L;
+      for (int32_t x = L; x <= R; ++x, px += 3) {
         const uint32_t bgr = shade.Next();
         if (by[x] != serial) {
           if ((by[x] & kTiedDraw) == 0) continue;
-          const uint64_t k = TiedKey(r, x, y, edges, columnStep, precedence);
+          const uint64_t k = TiedKey(r, x, y, V, nears, precedence);
           if (k < key[x]) continue;
           key[x] = k;
         }
-        put(x, bgr);
+        px[0] = static_cast<uint8_t>(bgr);
+        px[1] = static_cast<uint8_t>(bgr >> 8);
+        px[2] = static_cast<uint8_t>(bgr >> 16);
       }
       continue;
     }
