@@ -87,7 +87,7 @@ struct EndsPut {
     TRow& r = *run;
     if (x <= r.lo) {
       r.lo = r.loEnd = x;
-      r.bgrLo = bgr;
+      if constexpr (kShaded) r.bgrLo = bgr;
       r.edgeLo = edge;
     } else if (r.edgeLo == edge) {
       r.loEnd = x;
@@ -95,7 +95,7 @@ struct EndsPut {
     if (x >= r.hi) {
       r.hi = x;
       r.hiStart = runStart;
-      r.bgrHi = bgr;
+      if constexpr (kShaded) r.bgrHi = bgr;
       r.edgeHi = edge;
     }
   }
@@ -144,14 +144,34 @@ TEdgeNear EdgeNear(int e, const TScreenPoint (&V)[3], const double (&near)[3]) {
   return TEdgeNear(V[a], near[a], V[b], near[b]);
 }
 
-// The key at (x, y) of a row from its ends, for the rare pixel where the
-// shaded pass must compare it: the row's lines made as the flat pass made them.
-template <class TEnds>
-__attribute__((noinline)) uint64_t TiedKey(const TEnds& r, int32_t x, int32_t y, const TScreenPoint (&V)[3],
-                                           const double (&near)[3], uint64_t precedence) {
-  const TEdgeNear edges[3] = {EdgeNear(0, V, near), EdgeNear(1, V, near), EdgeNear(2, V, near)};
-  return DepthKey(RowLines(r, y, edges, ColumnStep(V, near)).Of(x).At(x), precedence);
-}
+// The keys of a shaded fill that repeats a flat one, for the pixels where it
+// must compare them after a tie: its edges' nearness made at the first such
+// pixel, a row's lines at the row's first, as the flat fill made them.
+class TTiedKeys {
+ public:
+  TTiedKeys(const TScreenPoint (&V)[3], const double (&near)[3], uint64_t precedence)
+      : v_(V), near_(near), precedence_(precedence) {}
+  template <class TEnds>
+  __attribute__((noinline)) uint64_t At(const TEnds& r, int32_t x, int32_t y) {
+    if (!edgesMade_) {
+      for (int e = 0; e < 3; ++e) edges_[e] = EdgeNear(e, v_, near_);
+      columnStep_ = ColumnStep(v_, near_);
+      edgesMade_ = true;
+    }
+    if (y != row_) lines_ = RowLines(r, y, edges_, columnStep_), row_ = y;
+    return DepthKey(lines_.Of(x).At(x), precedence_);
+  }
+
+ private:
+  const TScreenPoint (&v_)[3];
+  const double (&near_)[3];
+  uint64_t precedence_;
+  bool edgesMade_ = false;
+  TEdgeNear edges_[3];
+  double columnStep_ = 0;
+  int32_t row_ = INT32_MIN;
+  TRowLines lines_;  // row_'s, once made
+};
 
 bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 bool Same(TScreenPoint a, TScreenPoint b) { return a.x == b.x && a.y == b.y; }
@@ -263,6 +283,7 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
   const uint8_t* end = begin + Image.Stride() * Image.Height();
   const uint64_t precedence = Ordered(Depth.Precedence);
   const uint32_t flat = ShadedPut::Packed(Colors[0]);
+  TTiedKeys tied(V, nears, precedence);
   // Rows, their keys and their ends reached by steps, not looked up.
   uint8_t* row = Image.ScanLine(minY);
   const std::ptrdiff_t stride = Image.Stride();
@@ -294,7 +315,7 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
         const uint32_t bgr = shade.Next();
         if (by[x] != serial) {
           if ((by[x] & kTiedDraw) == 0) continue;
-          const uint64_t k = TiedKey(r, x, y, V, nears, precedence);
+          const uint64_t k = tied.At(r, x, y);
           if (k < key[x]) continue;
           key[x] = k;
         }
@@ -311,7 +332,11 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
         const uint64_t k = DepthKey(line.At(x), precedence);
         const uint64_t held = key[x];
         if (k < held) continue;
-        if constexpr (!kShaded) by[x] = serial | (k == held ? kTiedDraw : 0);
+        if constexpr (!kShaded) {
+          by[x] = serial;
+          if (k == held) [[unlikely]]
+            by[x] |= kTiedDraw;
+        }
         key[x] = k;
         put(x, bgr);
       }
