@@ -164,8 +164,7 @@ class TRaster {
     TTriangleDepth depth;
   };
   // Per pixel of Image: 1 + the index in flatDraws_ of the flat fill that last
-  // drew it, kTiedDraw added when its key equalled the one there.
-  static constexpr uint32_t kTiedDraw = 0x80000000u;
+  // drew it, the top bit set when its key equalled the one there.
   std::vector<uint32_t, TZeroedAllocator<uint32_t>> drawnBy_;
   std::vector<TFlatDraw> flatDraws_;
   std::size_t replayed_ = 0;

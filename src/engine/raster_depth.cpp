@@ -173,6 +173,75 @@ class TTiedKeys {
   TRowLines lines_;  // row_'s, once made
 };
 
+// In the flat pass's record of which fill drew each pixel last: that its key
+// equalled the one there, so an earlier fill has the same key.
+constexpr uint32_t kTiedDraw = 0x80000000u;
+
+// A row of Image with its keys and its record of the flat fills, from column 0.
+struct TRowStore {
+  uint8_t* px;
+  uint64_t* key;
+  uint32_t* by;
+  // Three bytes exactly: the next pixel may be refused and keep its own.
+  void Put(int32_t x, uint32_t bgr) const {
+    uint8_t* p = px + 3 * x;
+    p[0] = static_cast<uint8_t>(bgr);
+    p[1] = static_cast<uint8_t>(bgr >> 8);
+    p[2] = static_cast<uint8_t>(bgr >> 16);
+  }
+};
+
+// The row of a shaded fill that repeats flat fill Serial: where that one drew
+// last its key is the one there; where another one did, without a tie, this
+// one's key is below that one's.
+template <class TEnds>
+__attribute__((always_inline)) inline void ReplayRow(const TEnds& r, int32_t y, const TRowStore& s,
+                                                     uint32_t serial, TTiedKeys& tied) {
+  ShadedPut shade(r.bgrLo, r.bgrHi, r.hi - r.lo);
+  for (int32_t x = r.lo; x <= r.hi; ++x) {
+    const uint32_t bgr = shade.Next();
+    if (s.by[x] != serial) {
+      if ((s.by[x] & kTiedDraw) == 0) continue;
+      const uint64_t k = tied.At(r, x, y);
+      if (k < s.key[x]) continue;
+      s.key[x] = k;
+    }
+    s.Put(x, bgr);
+  }
+}
+
+// Columns L to R of a row whose keys are compared, with the row's lines. A flat
+// fill notes itself as Serial where it draws.
+template <bool kShaded, class TEnds>
+__attribute__((always_inline)) inline void DrawRow(const TEnds& r, int32_t L, int32_t R,
+                                                   const TRowLines& lines, const TRowStore& s,
+                                                   uint64_t precedence, uint32_t serial, uint32_t flat) {
+  ShadedPut shade(r.bgrLo, r.bgrHi, kShaded ? R - L : 0);
+  // Columns From to Last with nearness Line.
+  const auto draw = [&](int32_t from, int32_t last, TLine line) {
+    for (int32_t x = from; x <= last; ++x) {
+      const uint32_t bgr = kShaded ? shade.Next() : flat;
+      const uint64_t k = DepthKey(line.At(x), precedence);
+      const uint64_t held = s.key[x];
+      if (k < held) continue;
+      if constexpr (!kShaded) {
+        s.by[x] = serial;
+        if (k == held) [[unlikely]]
+          s.by[x] |= kTiedDraw;
+      }
+      s.key[x] = k;
+      s.Put(x, bgr);
+    }
+  };
+  if (L < r.lo) [[unlikely]]
+    draw(L, r.lo - 1, {lines.nearLo, 0});
+  draw(r.lo, lines.leftEnd, lines.left);
+  draw(lines.leftEnd + 1, lines.rightStart - 1, lines.middle);
+  draw(lines.rightStart, r.hi, lines.right);
+  if (R > r.hi) [[unlikely]]
+    draw(r.hi + 1, R, {lines.nearHi, 0});
+}
+
 bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 bool Same(TScreenPoint a, TScreenPoint b) { return a.x == b.x && a.y == b.y; }
 
@@ -285,70 +354,22 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
   const uint32_t flat = ShadedPut::Packed(Colors[0]);
   TTiedKeys tied(V, nears, precedence);
   // Rows, their keys and their ends reached by steps, not looked up.
-  uint8_t* row = Image.ScanLine(minY);
   const std::ptrdiff_t stride = Image.Stride();
   const std::size_t first = static_cast<std::size_t>(minY) * static_cast<std::size_t>(width);
-  uint64_t* key = depth_.data() + first;
-  uint32_t* by = drawnBy_.data() + first;
+  TRowStore s{Image.ScanLine(minY), depth_.data() + first, drawnBy_.data() + first};
   const TRowEnds* ends = rowEnds_.data();
-  for (int32_t y = minY; y <= maxY; ++y, row += stride, key += width, by += width, ++ends) {
+  for (int32_t y = minY; y <= maxY; ++y, s.px += stride, s.key += width, s.by += width, ++ends) {
     const TRowEnds& r = *ends;
     int32_t L = r.lo, R = r.hi;
     if constexpr (kShaded) {
       if (L > R) continue;
-    } else if (!raster_marks::FlatSpan(row, minX, maxX, r.lo, r.hi, begin, end, L, R)) {
+    } else if (!raster_marks::FlatSpan(s.px, minX, maxX, r.lo, r.hi, begin, end, L, R)) {
       continue;
     }
-    ShadedPut shade(r.bgrLo, r.bgrHi, kShaded ? R - L : 0);
-    const auto put = [&](int32_t x, uint32_t bgr) {
-      // Three bytes exactly: the next pixel may be refused and keep its own.
-      uint8_t* px = row + 3 * x;
-      px[0] = static_cast<uint8_t>(bgr);
-      px[1] = static_cast<uint8_t>(bgr >> 8);
-      px[2] = static_cast<uint8_t>(bgr >> 16);
-    };
-    if (replayed) {
-      // Where this triangle drew last in the flat pass its key is the one there;
-      // where another one did, without a tie, its key is below that one.
-      uint8_t* px = row + 3 * L;
-      for (int32_t x = L; x <= R; ++x, px += 3) {
-        const uint32_t bgr = shade.Next();
-        if (by[x] != serial) {
-          if ((by[x] & kTiedDraw) == 0) continue;
-          const uint64_t k = tied.At(r, x, y);
-          if (k < key[x]) continue;
-          key[x] = k;
-        }
-        px[0] = static_cast<uint8_t>(bgr);
-        px[1] = static_cast<uint8_t>(bgr >> 8);
-        px[2] = static_cast<uint8_t>(bgr >> 16);
-      }
-      continue;
-    }
-    // Columns From to Last with nearness Line.
-    const auto draw = [&](int32_t from, int32_t last, TLine line) {
-      for (int32_t x = from; x <= last; ++x) {
-        const uint32_t bgr = kShaded ? shade.Next() : flat;
-        const uint64_t k = DepthKey(line.At(x), precedence);
-        const uint64_t held = key[x];
-        if (k < held) continue;
-        if constexpr (!kShaded) {
-          by[x] = serial;
-          if (k == held) [[unlikely]]
-            by[x] |= kTiedDraw;
-        }
-        key[x] = k;
-        put(x, bgr);
-      }
-    };
-    const TRowLines lines = RowLines(r, y, edges, columnStep);
-    if (L < r.lo) [[unlikely]]
-      draw(L, r.lo - 1, {lines.nearLo, 0});
-    draw(r.lo, lines.leftEnd, lines.left);
-    draw(lines.leftEnd + 1, lines.rightStart - 1, lines.middle);
-    draw(lines.rightStart, r.hi, lines.right);
-    if (R > r.hi) [[unlikely]]
-      draw(r.hi + 1, R, {lines.nearHi, 0});
+    if (replayed)
+      ReplayRow(r, y, s, serial, tied);
+    else
+      DrawRow<kShaded>(r, L, R, RowLines(r, y, edges, columnStep), s, precedence, serial, flat);
   }
 }
 
