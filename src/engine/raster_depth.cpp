@@ -139,7 +139,9 @@ __attribute__((always_inline)) inline TRowLines RowLines(const TEnds& r, int32_t
 // The edges in the plain fills' order: where edges share a pixel the later one's colour wins.
 constexpr int kEnds[3][2] = {{0, 1}, {1, 2}, {0, 2}};
 
-TEdgeNear EdgeNear(int e, const TScreenPoint (&V)[3], const double (&near)[3]) {
+// Inline, as the fills make every edge's.
+__attribute__((always_inline)) inline TEdgeNear EdgeNear(int e, const TScreenPoint (&V)[3],
+                                                         const double (&near)[3]) {
   const int a = kEnds[e][0], b = kEnds[e][1];
   return TEdgeNear(V[a], near[a], V[b], near[b]);
 }
@@ -269,7 +271,8 @@ void TRaster::ClearDepth() {
   replay_ = TReplay::Recording;
 }
 
-uint32_t TRaster::ReplaySerial(const TScreenPoint (&V)[3], const TTriangleDepth& Depth, bool Shaded) {
+__attribute__((noinline)) uint32_t TRaster::ReplaySerial(const TScreenPoint (&V)[3],
+                                                         const TTriangleDepth& Depth, bool Shaded) {
   if (!Shaded) {
     // The record costs less memory than the keys, and its numbers keep below kTiedDraw.
     const std::size_t most = std::max<std::size_t>(drawnBy_.size() / 16, 4096);
@@ -327,10 +330,12 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
   if (rowEnds_.size() < rows) rowEnds_.resize(rows);
   std::fill_n(rowEnds_.begin(), rows, TRowEnds{INT32_MAX, INT32_MIN, 0, 0, 0, 0, 0, 0});
   const double nears[3] = {Depth.NearA, Depth.NearB, Depth.NearC};
-  const uint32_t serial = ReplaySerial(V, Depth, kShaded);
+  const uint32_t serial = replay_ == TReplay::Off ? 0 : ReplaySerial(V, Depth, kShaded);
   // A shaded fill that repeats a flat one needs the nearness only after a tie.
   const bool replayed = kShaded && serial != 0;
+  TEdgeNear edges[3];
   for (int e = 0; e < 3; ++e) {
+    if (!replayed) edges[e] = EdgeNear(e, V, nears);
     TScreenPoint p1 = V[kEnds[e][0]], p2 = V[kEnds[e][1]];
     TColorRGB c1 = Colors[kEnds[e][0]], c2 = Colors[kEnds[e][1]];
     if (p2.x < p1.x) {
@@ -341,12 +346,7 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
                                    static_cast<uint8_t>(e)};
     raster_walk::Walk(Image, p1, p2, put);
   }
-  TEdgeNear edges[3];
-  double columnStep = 0;
-  if (!replayed) {
-    for (int e = 0; e < 3; ++e) edges[e] = EdgeNear(e, V, nears);
-    columnStep = ColumnStep(V, nears);
-  }
+  const double columnStep = replayed ? 0 : ColumnStep(V, nears);
 
   const uint8_t* begin = Image.Bits();
   const uint8_t* end = begin + Image.Stride() * Image.Height();
