@@ -176,7 +176,7 @@ class TTiedKeys {
 };
 
 // In the flat pass's record of which fill drew each pixel last: that its key
-// equalled the one there, so an earlier fill has the same key.
+// equalled the one there, so an earlier fill may have drawn the same key.
 constexpr uint32_t kTiedDraw = 0x80000000u;
 
 // A row of Image with its keys and its record of the flat fills, from column 0.
@@ -274,7 +274,9 @@ void TRaster::ClearDepth() {
 __attribute__((noinline)) uint32_t TRaster::ReplaySerial(const TScreenPoint (&V)[3],
                                                          const TTriangleDepth& Depth, bool Shaded) {
   if (!Shaded) {
-    // The record costs less memory than the keys, and its numbers keep below kTiedDraw.
+    // One record per 16 pixels at most (4096 at least), a part of the keys'
+    // memory: a record of every triangle at 500 x 500 segments cost more time
+    // in memory than it saved. Its numbers stay below kTiedDraw.
     const std::size_t most = std::max<std::size_t>(drawnBy_.size() / 16, 4096);
     if (replay_ != TReplay::Recording || flatDraws_.size() >= most) {
       replay_ = TReplay::Off;
