@@ -101,6 +101,9 @@ class TRaster {
                           TColorRGB Color);
   void FillShadedTriangleNearer(TScreenPoint A, TScreenPoint B, TScreenPoint C, const TTriangleDepth& Depth,
                                 TColorRGB ColorA, TColorRGB ColorB, TColorRGB ColorC);
+  // Whether a shaded pass that repeats the flat pass reuses its winners (see
+  // TReplay below); either way the pictures are the same. Off only to test that.
+  bool ReuseFlatWinners = true;
 
   TBitmap24 Image;
   TBitmap24 MemoryImage;
@@ -148,6 +151,27 @@ class TRaster {
     uint8_t edgeLo, edgeHi;
   };
   std::vector<TRowEnds> rowEnds_;
+
+  // The shaded pass draws the flat pass's triangles again, so each pixel's
+  // winner is known: while the shaded triangles repeat the flat ones in order,
+  // a pixel is drawn where the flat pass drew it last with this triangle, and
+  // the keys are compared only where that one tied with the key before it.
+  // Replaying ends at the first triangle that differs (then the keys decide
+  // alone) and at a flat fill after a shaded one; ClearDepth starts anew.
+  enum class TReplay : uint8_t { Recording, Replaying, Off };
+  struct TFlatDraw {
+    TScreenPoint v[3];
+    TTriangleDepth depth;
+  };
+  // Per pixel of Image: 1 + the index in flatDraws_ of the flat fill that last
+  // drew it, the top bit set when its key equalled the one there.
+  std::vector<uint32_t, TZeroedAllocator<uint32_t>> drawnBy_;
+  std::vector<TFlatDraw> flatDraws_;
+  std::size_t replayed_ = 0;
+  TReplay replay_ = TReplay::Recording;
+  // The flat fill's number in flatDraws_ (0: not recorded), or the shaded fill's
+  // number there when it repeats that flat fill; 0 when the keys decide.
+  uint32_t ReplaySerial(const TScreenPoint (&V)[3], const TTriangleDepth& Depth, bool Shaded);
 };
 
 }  // namespace tessvane

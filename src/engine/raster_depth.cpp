@@ -87,7 +87,7 @@ struct EndsPut {
     TRow& r = *run;
     if (x <= r.lo) {
       r.lo = r.loEnd = x;
-      r.bgrLo = bgr;
+      if constexpr (kShaded) r.bgrLo = bgr;
       r.edgeLo = edge;
     } else if (r.edgeLo == edge) {
       r.loEnd = x;
@@ -95,7 +95,7 @@ struct EndsPut {
     if (x >= r.hi) {
       r.hi = x;
       r.hiStart = runStart;
-      r.bgrHi = bgr;
+      if constexpr (kShaded) r.bgrHi = bgr;
       r.edgeHi = edge;
     }
   }
@@ -110,22 +110,194 @@ double ColumnStep(const TScreenPoint (&V)[3], const double (&near)[3]) {
   return ((near[1] - near[0]) * y2 - (near[2] - near[0]) * y1) / area;
 }
 
+// A row's nearness as the fills give it: the run of edge pixels at each end
+// takes its edge's (a run of more than one pixel is on an edge that steps every
+// column); the pixels between go on from the left end as the triangle's plane
+// does; pixels beyond the ends, where marks widened the row, take the end's.
+struct TRowLines {
+  TLine left, middle, right;
+  int32_t leftEnd, rightStart;  // left's last column, right's first
+  double nearLo, nearHi;        // at the row's outermost edge pixels
+  const TLine& Of(int32_t x) const { return x <= leftEnd ? left : x < rightStart ? middle : right; }
+};
+
+template <class TEnds>
+__attribute__((always_inline)) inline TRowLines RowLines(const TEnds& r, int32_t y,
+                                                         const TEdgeNear (&edges)[3], double columnStep) {
+  const TEdgeNear &left = edges[r.edgeLo], &right = edges[r.edgeHi];
+  const double nearLo = left.At(r.lo, y), nearHi = right.At(r.hi, y);
+  const int32_t leftEnd = std::min(r.loEnd, r.hi);
+  return {left.alongX ? left.line : TLine{nearLo, 0},
+          {nearLo - columnStep * r.lo, columnStep},
+          right.alongX ? right.line : TLine{nearHi, 0},
+          leftEnd,
+          std::max(r.hiStart, leftEnd + 1),
+          nearLo,
+          nearHi};
+}
+
+// The edges in the plain fills' order: where edges share a pixel the later one's colour wins.
+constexpr int kEnds[3][2] = {{0, 1}, {1, 2}, {0, 2}};
+
+// Inline, as the fills make every edge's.
+__attribute__((always_inline)) inline TEdgeNear EdgeNear(int e, const TScreenPoint (&V)[3],
+                                                         const double (&near)[3]) {
+  const int a = kEnds[e][0], b = kEnds[e][1];
+  return TEdgeNear(V[a], near[a], V[b], near[b]);
+}
+
+// The keys of a shaded fill that repeats a flat one, for the pixels where it
+// must compare them after a tie: its edges' nearness made at the first such
+// pixel, a row's lines at the row's first, as the flat fill made them.
+class TTiedKeys {
+ public:
+  TTiedKeys(const TScreenPoint (&V)[3], const double (&near)[3], uint64_t precedence)
+      : v_(V), near_(near), precedence_(precedence) {}
+  template <class TEnds>
+  __attribute__((noinline)) uint64_t At(const TEnds& r, int32_t x, int32_t y) {
+    if (!edgesMade_) {
+      for (int e = 0; e < 3; ++e) edges_[e] = EdgeNear(e, v_, near_);
+      columnStep_ = ColumnStep(v_, near_);
+      edgesMade_ = true;
+    }
+    if (y != row_) lines_ = RowLines(r, y, edges_, columnStep_), row_ = y;
+    return DepthKey(lines_.Of(x).At(x), precedence_);
+  }
+
+ private:
+  const TScreenPoint (&v_)[3];
+  const double (&near_)[3];
+  uint64_t precedence_;
+  bool edgesMade_ = false;
+  TEdgeNear edges_[3];
+  double columnStep_ = 0;
+  int32_t row_ = INT32_MIN;
+  TRowLines lines_;  // row_'s, once made
+};
+
+// In the flat pass's record of which fill drew each pixel last: that its key
+// equalled the one there, so an earlier fill may have drawn the same key.
+constexpr uint32_t kTiedDraw = 0x80000000u;
+
+// A row of Image with its keys and its record of the flat fills, from column 0.
+struct TRowStore {
+  uint8_t* px;
+  uint64_t* key;
+  uint32_t* by;
+  // Three bytes exactly: the next pixel may be refused and keep its own.
+  void Put(int32_t x, uint32_t bgr) const {
+    uint8_t* p = px + 3 * x;
+    p[0] = static_cast<uint8_t>(bgr);
+    p[1] = static_cast<uint8_t>(bgr >> 8);
+    p[2] = static_cast<uint8_t>(bgr >> 16);
+  }
+};
+
+// The row of a shaded fill that repeats flat fill Serial: where that one drew
+// last its key is the one there; where another one did, without a tie, this
+// one's key is below that one's.
+template <class TEnds>
+__attribute__((always_inline)) inline void ReplayRow(const TEnds& r, int32_t y, const TRowStore& s,
+                                                     uint32_t serial, TTiedKeys& tied) {
+  ShadedPut shade(r.bgrLo, r.bgrHi, r.hi - r.lo);
+  for (int32_t x = r.lo; x <= r.hi; ++x) {
+    const uint32_t bgr = shade.Next();
+    if (s.by[x] != serial) {
+      if ((s.by[x] & kTiedDraw) == 0) continue;
+      const uint64_t k = tied.At(r, x, y);
+      if (k < s.key[x]) continue;
+      s.key[x] = k;
+    }
+    s.Put(x, bgr);
+  }
+}
+
+// Columns L to R of a row whose keys are compared, with the row's lines. A flat
+// fill notes itself as Serial where it draws.
+template <bool kShaded, class TEnds>
+__attribute__((always_inline)) inline void DrawRow(const TEnds& r, int32_t L, int32_t R,
+                                                   const TRowLines& lines, const TRowStore& s,
+                                                   uint64_t precedence, uint32_t serial, uint32_t flat) {
+  ShadedPut shade(r.bgrLo, r.bgrHi, kShaded ? R - L : 0);
+  // Columns From to Last with nearness Line.
+  const auto draw = [&](int32_t from, int32_t last, TLine line) {
+    for (int32_t x = from; x <= last; ++x) {
+      const uint32_t bgr = kShaded ? shade.Next() : flat;
+      const uint64_t k = DepthKey(line.At(x), precedence);
+      const uint64_t held = s.key[x];
+      if (k < held) continue;
+      if constexpr (!kShaded) {
+        s.by[x] = serial;
+        if (k == held) [[unlikely]]
+          s.by[x] |= kTiedDraw;
+      }
+      s.key[x] = k;
+      s.Put(x, bgr);
+    }
+  };
+  if (L < r.lo) [[unlikely]]
+    draw(L, r.lo - 1, {lines.nearLo, 0});
+  draw(r.lo, lines.leftEnd, lines.left);
+  draw(lines.leftEnd + 1, lines.rightStart - 1, lines.middle);
+  draw(lines.rightStart, r.hi, lines.right);
+  if (R > r.hi) [[unlikely]]
+    draw(r.hi + 1, R, {lines.nearHi, 0});
+}
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool Same(TScreenPoint a, TScreenPoint b) { return a.x == b.x && a.y == b.y; }
+
 }  // namespace
 
 void TRaster::ClearDepth() {
   const int32_t width = Image.Width(), height = Image.Height();
   if (width != depthWidth_ || height != depthHeight_) {
-    depth_ = decltype(depth_)(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    depth_ = decltype(depth_)(pixels);
+    drawnBy_ = decltype(drawnBy_)(pixels);
     depthWidth_ = width;
     depthHeight_ = height;
   } else {
     for (int32_t y = drawnTop_; y <= drawnBottom_; ++y) {
-      const auto row = depth_.begin() + static_cast<std::ptrdiff_t>(y) * width;
-      std::fill(row + drawnLeft_, row + drawnRight_ + 1, 0);
+      const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * width;
+      std::fill(depth_.begin() + row + drawnLeft_, depth_.begin() + row + drawnRight_ + 1, 0);
+      std::fill(drawnBy_.begin() + row + drawnLeft_, drawnBy_.begin() + row + drawnRight_ + 1, 0);
     }
   }
   drawnLeft_ = drawnTop_ = INT32_MAX;
   drawnRight_ = drawnBottom_ = INT32_MIN;
+  flatDraws_.clear();
+  replayed_ = 0;
+  replay_ = TReplay::Recording;
+}
+
+__attribute__((noinline)) uint32_t TRaster::ReplaySerial(const TScreenPoint (&V)[3],
+                                                         const TTriangleDepth& Depth, bool Shaded) {
+  if (!Shaded) {
+    // One record per 16 pixels at most (4096 at least), a part of the keys'
+    // memory: a record of every triangle at 500 x 500 segments cost more time
+    // in memory than it saved. Its numbers stay below kTiedDraw.
+    const std::size_t most = std::max<std::size_t>(drawnBy_.size() / 16, 4096);
+    if (replay_ != TReplay::Recording || flatDraws_.size() >= most) {
+      replay_ = TReplay::Off;
+      return 0;
+    }
+    flatDraws_.push_back({{V[0], V[1], V[2]}, Depth});
+    return static_cast<uint32_t>(flatDraws_.size());
+  }
+  if (replay_ == TReplay::Recording) replay_ = TReplay::Replaying;
+  if (replay_ == TReplay::Replaying && ReuseFlatWinners && replayed_ < flatDraws_.size()) {
+    const TFlatDraw& f = flatDraws_[replayed_];
+    // The same keys over the same pixels need the same corners and the same bits of nearness and precedence.
+    const bool same =
+        Same(f.v[0], V[0]) && Same(f.v[1], V[1]) && Same(f.v[2], V[2]) &&
+        SameBits(f.depth.NearA, Depth.NearA) && SameBits(f.depth.NearB, Depth.NearB) &&
+        SameBits(f.depth.NearC, Depth.NearC) &&
+        std::bit_cast<uint32_t>(f.depth.Precedence) == std::bit_cast<uint32_t>(Depth.Precedence);
+    if (same) return static_cast<uint32_t>(++replayed_);
+  }
+  replay_ = TReplay::Off;
+  return 0;
 }
 
 void TRaster::FillTriangleNearer(TScreenPoint A, TScreenPoint B, TScreenPoint C, const TTriangleDepth& Depth,
@@ -160,14 +332,14 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
   if (rowEnds_.size() < rows) rowEnds_.resize(rows);
   std::fill_n(rowEnds_.begin(), rows, TRowEnds{INT32_MAX, INT32_MIN, 0, 0, 0, 0, 0, 0});
   const double nears[3] = {Depth.NearA, Depth.NearB, Depth.NearC};
-  // In the plain fills' order: where edges share a pixel the later one's colour wins.
-  constexpr int kEnds[3][2] = {{0, 1}, {1, 2}, {0, 2}};
+  const uint32_t serial = replay_ == TReplay::Off ? 0 : ReplaySerial(V, Depth, kShaded);
+  // A shaded fill that repeats a flat one needs the nearness only after a tie.
+  const bool replayed = kShaded && serial != 0;
   TEdgeNear edges[3];
   for (int e = 0; e < 3; ++e) {
-    const int a = kEnds[e][0], b = kEnds[e][1];
-    edges[e] = TEdgeNear(V[a], nears[a], V[b], nears[b]);
-    TScreenPoint p1 = V[a], p2 = V[b];
-    TColorRGB c1 = Colors[a], c2 = Colors[b];
+    if (!replayed) edges[e] = EdgeNear(e, V, nears);
+    TScreenPoint p1 = V[kEnds[e][0]], p2 = V[kEnds[e][1]];
+    TColorRGB c1 = Colors[kEnds[e][0]], c2 = Colors[kEnds[e][1]];
     if (p2.x < p1.x) {
       std::swap(p1, p2);
       std::swap(c1, c2);
@@ -176,54 +348,30 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
                                    static_cast<uint8_t>(e)};
     raster_walk::Walk(Image, p1, p2, put);
   }
+  const double columnStep = replayed ? 0 : ColumnStep(V, nears);
 
   const uint8_t* begin = Image.Bits();
   const uint8_t* end = begin + Image.Stride() * Image.Height();
   const uint64_t precedence = Ordered(Depth.Precedence);
   const uint32_t flat = ShadedPut::Packed(Colors[0]);
-  const double columnStep = ColumnStep(V, nears);
+  TTiedKeys tied(V, nears, precedence);
   // Rows, their keys and their ends reached by steps, not looked up.
-  uint8_t* row = Image.ScanLine(minY);
   const std::ptrdiff_t stride = Image.Stride();
-  uint64_t* key = depth_.data() + static_cast<std::size_t>(minY) * static_cast<std::size_t>(width);
+  const std::size_t first = static_cast<std::size_t>(minY) * static_cast<std::size_t>(width);
+  TRowStore s{Image.ScanLine(minY), depth_.data() + first, drawnBy_.data() + first};
   const TRowEnds* ends = rowEnds_.data();
-  for (int32_t y = minY; y <= maxY; ++y, row += stride, key += width, ++ends) {
+  for (int32_t y = minY; y <= maxY; ++y, s.px += stride, s.key += width, s.by += width, ++ends) {
     const TRowEnds& r = *ends;
     int32_t L = r.lo, R = r.hi;
     if constexpr (kShaded) {
       if (L > R) continue;
-    } else if (!raster_marks::FlatSpan(row, minX, maxX, r.lo, r.hi, begin, end, L, R)) {
+    } else if (!raster_marks::FlatSpan(s.px, minX, maxX, r.lo, r.hi, begin, end, L, R)) {
       continue;
     }
-    ShadedPut shade(r.bgrLo, r.bgrHi, kShaded ? R - L : 0);
-    // Columns From to Last with nearness Line.
-    const auto draw = [&](int32_t from, int32_t last, TLine line) {
-      for (int32_t x = from; x <= last; ++x) {
-        const uint32_t bgr = kShaded ? shade.Next() : flat;
-        const uint64_t k = DepthKey(line.At(x), precedence);
-        if (k < key[x]) continue;
-        key[x] = k;
-        // Three bytes exactly: the next pixel may be refused and keep its own.
-        uint8_t* px = row + 3 * x;
-        px[0] = static_cast<uint8_t>(bgr);
-        px[1] = static_cast<uint8_t>(bgr >> 8);
-        px[2] = static_cast<uint8_t>(bgr >> 16);
-      }
-    };
-    // Each end run of edge pixels takes its edge's nearness (a run of more than
-    // one pixel is on an edge that steps every column); the pixels between go on
-    // from the left end as the triangle's plane does; pixels beyond the ends,
-    // where marks widened the row, take the end's.
-    const TEdgeNear &left = edges[r.edgeLo], &right = edges[r.edgeHi];
-    const double nearLo = left.At(r.lo, y), nearHi = right.At(r.hi, y);
-    const int32_t leftEnd = std::min(r.loEnd, r.hi), rightStart = std::max(r.hiStart, leftEnd + 1);
-    if (L < r.lo) [[unlikely]]
-      draw(L, r.lo - 1, {nearLo, 0});
-    draw(r.lo, leftEnd, left.alongX ? left.line : TLine{nearLo, 0});
-    draw(leftEnd + 1, rightStart - 1, {nearLo - columnStep * r.lo, columnStep});
-    draw(rightStart, r.hi, right.alongX ? right.line : TLine{nearHi, 0});
-    if (R > r.hi) [[unlikely]]
-      draw(r.hi + 1, R, {nearHi, 0});
+    if (replayed)
+      ReplayRow(r, y, s, serial, tied);
+    else
+      DrawRow<kShaded>(r, L, R, RowLines(r, y, edges, columnStep), s, precedence, serial, flat);
   }
 }
 

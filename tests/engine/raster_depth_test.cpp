@@ -248,6 +248,88 @@ TEST(DepthFill, SharedEdgeGoesWholeToOneTriangleInAnyOrder) {
   }
 }
 
+// A shaded pass that repeats the flat pass draws each pixel where the flat pass
+// drew it last with the same triangle, comparing keys only after a tie. Every
+// picture on the way, after each shaded triangle, is the one the keys alone
+// give: when the shaded pass repeats the flat one, stops part way, leaves a
+// triangle out or draws another one, meets a flat fill, or draws a triangle
+// that fits Image but not MemoryImage; with ties from repeated triangles and
+// from neighbours of equal precedence, and with nearness of -0, below 0 and NaN.
+TEST(DepthFill, ShadedPassReusingTheFlatWinnersPaintsWhatTheKeysPaint) {
+  std::mt19937 rng(20261217);
+  const auto pick = [&](int32_t lo, int32_t hi) {
+    return lo + static_cast<int32_t>(rng() % static_cast<uint32_t>(hi - lo + 1));
+  };
+  const auto colour = [&] {
+    return TColorRGB{uint8_t(pick(0, 253)), uint8_t(pick(0, 255)), uint8_t(pick(0, 255))};
+  };
+  struct TDrawn {
+    TTri t;
+    TTriangleDepth d;
+  };
+  std::vector<TDrawn> flat;
+  for (int i = 0; i < 24; ++i) {
+    const TScreenPoint m{pick(5, 74), pick(5, 54)};
+    TDrawn f{{{}, {colour(), colour(), colour()}, false}, {}};
+    for (TScreenPoint& p : f.t.v) p = {m.x + pick(-12, 12), m.y + pick(-12, 12)};
+    f.d = {pick(1, 40) / 64.0, pick(1, 40) / 64.0, pick(1, 40) / 64.0, float(pick(0, 3))};
+    flat.push_back(f);
+    if (i % 6 == 0) {  // the same triangle again, in other colours: a tie everywhere
+      f.t.c = {colour(), colour(), colour()};
+      flat.push_back(f);
+    }
+    if (i % 6 == 3) {  // a neighbour across the edge v0 v1, at equal precedence
+      f.t.v[2] = {f.t.v[0].x + f.t.v[1].x - f.t.v[2].x, f.t.v[0].y + f.t.v[1].y - f.t.v[2].y};
+      f.t.c = {colour(), colour(), colour()};
+      flat.push_back(f);
+    }
+  }
+  flat[4].d.NearA = -0.0;
+  flat[9].d = {-0.25, 0.5, 0.125, 1};
+  flat[14].d.NearB = std::nan("");
+  for (TDrawn& f : flat)
+    for (TScreenPoint& p : f.t.v) p = {std::clamp(p.x, 0, 79), std::clamp(p.y, 0, 59)};
+  const std::size_t half = flat.size() / 2;
+  const auto shadedOf = [](std::vector<TDrawn> v) {
+    for (TDrawn& f : v) f.t.shaded = true;
+    return v;
+  };
+  const std::vector<TDrawn> same = shadedOf(flat);
+  std::vector<TDrawn> stopped(same.begin(), same.begin() + half),
+      leftOut = same, other = same, reversed(same.rbegin(), same.rend()), flatBetween = same;
+  leftOut.erase(leftOut.begin() + half);
+  other[half].d.NearC += 1.0 / 64;
+  flatBetween.insert(flatBetween.begin() + half, flat[half + 1]);
+  const struct {
+    const char* name;
+    std::vector<TDrawn> second;  // after the flat pass
+    int32_t memoryHeight;        // MemoryImage's: 60 holds every triangle
+    bool marks;                  // stray marks in Image before the flat pass
+  } cases[] = {
+      {"the same triangles", same, 60, false},      {"stopped half way", stopped, 60, false},
+      {"one left out", leftOut, 60, false},         {"one differs", other, 60, false},
+      {"in reverse order", reversed, 60, false},    {"a flat fill between", flatBetween, 60, false},
+      {"some beyond MemoryImage", same, 40, false}, {"marks widen the flat rows", same, 60, true},
+  };
+  const TScreenPoint mark{pick(0, 79), pick(0, 59)};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRaster reused = Fresh(80, 60), keyed = Fresh(80, 60);
+    keyed.ReuseFlatWinners = false;
+    for (TRaster* r : {&reused, &keyed}) {
+      r->SetMemoryImage(80, c.memoryHeight);
+      if (c.marks) SetPixel(r->Image, mark, kMarkColor);
+      for (const TDrawn& f : flat) Nearer(*r, f.t, f.d);
+    }
+    ASSERT_TRUE(SameBytes(reused.Image, keyed.Image));
+    for (std::size_t k = 0; k < c.second.size(); ++k) {
+      Nearer(reused, c.second[k].t, c.second[k].d);
+      Nearer(keyed, c.second[k].t, c.second[k].d);
+      ASSERT_TRUE(SameBytes(reused.Image, keyed.Image)) << "after triangle " << k;
+    }
+  }
+}
+
 // Emptying the depth lets a farther triangle paint again; a depth kept for
 // another size of Image starts afresh.
 TEST(DepthFill, ClearDepthAndANewImageSizeEmptyTheDepth) {

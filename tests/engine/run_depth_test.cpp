@@ -270,6 +270,13 @@ TEST_F(RunDepthTest, EveryScenePaintsWhatItPaintedBefore) {
        0x0a48dc0b24459404ull, 0x9e7496dc13fa65e1ull},
       {"eye close, part of the surface behind it", With({{&T::D, "1"}}), kPlain, 0xd1fb28822086ba78ull,
        0x18c28653f95a8e21ull},
+      // Seen square on, nearness runs with x + y, so a cell's two triangles have
+      // the same corners' nearness in sum and tie along their shared diagonal;
+      // colours by height make the shaded pass differ from the flat one.
+      {"a sloping plane from straight above, coloured by height",
+       With({{&T::Rov, "(x+y)/4"}, {&T::Beta, "90"}}),
+       [](TRunOptions& o) { o.Colors = TSurfaceColors::Height; }, 0xee0e4642255a652aull,
+       0x09ad0263afe6231dull},
   };
   for (const auto& scene : scenes) {
     SCOPED_TRACE(scene.name);
