@@ -277,6 +277,16 @@ TEST_F(RunDepthTest, EveryScenePaintsWhatItPaintedBefore) {
        With({{&T::Rov, "(x+y)/4"}, {&T::Beta, "90"}}),
        [](TRunOptions& o) { o.Colors = TSurfaceColors::Height; }, 0xee0e4642255a652aull,
        0x09ad0263afe6231dull},
+      // Most cells under a pixel or two: the fills of triangles within 2 x 2 pixels.
+      {"500 x 500 segments", With({{&T::SegmX, "500"}, {&T::SegmY, "500"}}), kPlain, 0x10eff2e83a212327ull,
+       0x58815c1bad057324ull},
+      {"400 x 400 segments of a saddle from behind, holes and a height range",
+       With({{&T::SegmX, "400"}, {&T::SegmY, "400"}, {&T::Rov, "x*y"}, {&T::Alfa, "200"}, {&T::Beta, "20"}}),
+       [](TRunOptions& o) {
+         o.Holes = true;
+         o.ZMax = "2";
+       },
+       0x095a58d667571446ull, 0x16e50bcf52c4e0abull},
   };
   for (const auto& scene : scenes) {
     SCOPED_TRACE(scene.name);
