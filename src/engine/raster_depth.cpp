@@ -72,16 +72,13 @@ uint64_t DepthKey(double nearness, uint64_t precedence) {
 // later edge winning a column two share; and how far the run of the edge that
 // holds each end reaches into the row.
 template <class TRow, bool kShaded>
-struct EndsPut {
+struct TEndsNote {
   TRow* rows;  // the box's first row
   int32_t top;
-  ShadedPut shade;
   uint8_t edge;
   int32_t runRow = INT32_MIN, runStart = 0;
   TRow* run = nullptr;  // runRow's ends
-  void operator()(uint8_t*, int32_t x, int32_t y) {
-    uint32_t bgr = 0;
-    if constexpr (kShaded) bgr = shade.Next();
+  void operator()(int32_t x, int32_t y, uint32_t bgr) {
     // The walk goes up in columns, so a run starts at its first pixel in a row.
     if (y != runRow) runRow = y, runStart = x, run = rows + (y - top);
     TRow& r = *run;
@@ -100,6 +97,23 @@ struct EndsPut {
     }
   }
 };
+
+// The ends noted as the edge's walk meets its pixels, with their colours.
+template <class TRow, bool kShaded>
+struct EndsPut {
+  TEndsNote<TRow, kShaded> note;
+  ShadedPut shade;
+  void operator()(uint8_t*, int32_t x, int32_t y) { note(x, y, kShaded ? shade.Next() : 0); }
+};
+
+// An edge of at most one step: the walk meets the start, then the end, each in
+// its own colour (the one step adds the whole difference).
+template <class TRow, bool kShaded>
+void NoteShortEdge(TEndsNote<TRow, kShaded> note, TScreenPoint p1, TScreenPoint p2, TColorRGB c1,
+                   TColorRGB c2) {
+  note(p1.x, p1.y, kShaded ? ShadedPut::Packed(c1) : 0);
+  if (p2.x != p1.x || p2.y != p1.y) note(p2.x, p2.y, kShaded ? ShadedPut::Packed(c2) : 0);
+}
 
 // The change of nearness from one column to the next across the triangle, whose
 // nearness is a plane over the screen; 0 for a triangle without area.
@@ -335,6 +349,8 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
   const uint32_t serial = replay_ == TReplay::Off ? 0 : ReplaySerial(V, Depth, kShaded);
   // A shaded fill that repeats a flat one needs the nearness only after a tie.
   const bool replayed = kShaded && serial != 0;
+  // Within two columns and two rows every edge is at most one step long.
+  const bool tiny = maxX - minX <= 1 && maxY - minY <= 1;
   TEdgeNear edges[3];
   for (int e = 0; e < 3; ++e) {
     if (!replayed) edges[e] = EdgeNear(e, V, nears);
@@ -344,11 +360,16 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
       std::swap(p1, p2);
       std::swap(c1, c2);
     }
-    EndsPut<TRowEnds, kShaded> put{rowEnds_.data(), minY, ShadedPut(c1, c2, kShaded ? Pixels(p1, p2) : 0),
-                                   static_cast<uint8_t>(e)};
+    const TEndsNote<TRowEnds, kShaded> note{rowEnds_.data(), minY, static_cast<uint8_t>(e)};
+    if (tiny) {
+      NoteShortEdge(note, p1, p2, c1, c2);
+      continue;
+    }
+    EndsPut<TRowEnds, kShaded> put{note, ShadedPut(c1, c2, kShaded ? Pixels(p1, p2) : 0)};
     raster_walk::Walk(Image, p1, p2, put);
   }
-  const double columnStep = replayed ? 0 : ColumnStep(V, nears);
+  // Within two columns a row has no pixel between its ends' runs, where the step applies.
+  const double columnStep = replayed || maxX - minX <= 1 ? 0 : ColumnStep(V, nears);
 
   const uint8_t* begin = Image.Bits();
   const uint8_t* end = begin + Image.Stride() * Image.Height();
