@@ -20,6 +20,18 @@ bool SameBytes(const TBitmap24& a, const TBitmap24& b) {
          std::memcmp(a.Bits(), b.Bits(), static_cast<std::size_t>(a.Stride() * a.Height())) == 0;
 }
 
+// Random corners and colours from a seed; no colour is the mark colour.
+struct TRandomScene {
+  std::mt19937 rng;
+  explicit TRandomScene(uint32_t seed) : rng(seed) {}
+  int32_t Pick(int32_t lo, int32_t hi) {
+    return lo + static_cast<int32_t>(rng() % static_cast<uint32_t>(hi - lo + 1));
+  }
+  TColorRGB Colour(int32_t maxGreen = 255) {
+    return TColorRGB{uint8_t(Pick(0, 253)), uint8_t(Pick(0, maxGreen)), uint8_t(Pick(0, 255))};
+  }
+};
+
 void SetPixel(TBitmap24& bmp, TScreenPoint p, TColorRGB c) {
   uint8_t* px = bmp.ScanLine(p.y) + 3 * p.x;
   px[0] = c.b;
@@ -121,13 +133,9 @@ TEST(DepthFill, StrayMarkWidensTheFlatRowAsInThePlainFill) {
 // nearest. Shaded triangles with three different colours show that a span takes
 // its end colours from its own edges even where those edge pixels were refused.
 TEST(DepthFill, AnyOrderGivesWhatPaintingFarToNearGives) {
-  std::mt19937 rng(20240618);
-  const auto pick = [&](int32_t lo, int32_t hi) {
-    return lo + static_cast<int32_t>(rng() % static_cast<uint32_t>(hi - lo + 1));
-  };
-  const auto colour = [&] {
-    return TColorRGB{uint8_t(pick(0, 253)), uint8_t(pick(0, 235)), uint8_t(pick(0, 255))};
-  };
+  TRandomScene random(20240618);
+  const auto pick = [&](int32_t lo, int32_t hi) { return random.Pick(lo, hi); };
+  const auto colour = [&] { return random.Colour(235); };
   for (int scene = 0; scene < 40; ++scene) {
     SCOPED_TRACE(::testing::Message() << "scene " << scene);
     std::vector<TTri> tris;
@@ -141,7 +149,7 @@ TEST(DepthFill, AnyOrderGivesWhatPaintingFarToNearGives) {
     }
     std::vector<double> nearness(tris.size());
     std::iota(nearness.begin(), nearness.end(), 1.0);
-    std::shuffle(nearness.begin(), nearness.end(), rng);
+    std::shuffle(nearness.begin(), nearness.end(), random.rng);
 
     TRaster painted = Fresh(100, 80);
     std::vector<std::size_t> farFirst(tris.size());
@@ -256,13 +264,9 @@ TEST(DepthFill, SharedEdgeGoesWholeToOneTriangleInAnyOrder) {
 // that fits Image but not MemoryImage; with ties from repeated triangles and
 // from neighbours of equal precedence, and with nearness of -0, below 0 and NaN.
 TEST(DepthFill, ShadedPassReusingTheFlatWinnersPaintsWhatTheKeysPaint) {
-  std::mt19937 rng(20261217);
-  const auto pick = [&](int32_t lo, int32_t hi) {
-    return lo + static_cast<int32_t>(rng() % static_cast<uint32_t>(hi - lo + 1));
-  };
-  const auto colour = [&] {
-    return TColorRGB{uint8_t(pick(0, 253)), uint8_t(pick(0, 255)), uint8_t(pick(0, 255))};
-  };
+  TRandomScene random(20261217);
+  const auto pick = [&](int32_t lo, int32_t hi) { return random.Pick(lo, hi); };
+  const auto colour = [&] { return random.Colour(); };
   struct TDrawn {
     TTri t;
     TTriangleDepth d;
