@@ -52,10 +52,7 @@ void BM_RunDepth(benchmark::State& state) {
 }
 BENCHMARK(BM_RunDepth)
     ->ArgNames({"segments", "depth"})
-    ->Args({30, 0})
-    ->Args({30, 1})
-    ->Args({500, 0})
-    ->Args({500, 1})
+    ->ArgsProduct({{30, 500}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // Leaving out points, by scene: f and the height range (both empty: the
@@ -122,12 +119,7 @@ void BM_FullTurn(benchmark::State& state) {
 }
 BENCHMARK(BM_FullTurn)
     ->ArgNames({"segments", "reuse"})
-    ->Args({30, 0})
-    ->Args({30, 1})
-    ->Args({100, 0})
-    ->Args({100, 1})
-    ->Args({500, 0})
-    ->Args({500, 1})
+    ->ArgsProduct({{30, 100, 500}, {0, 1}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
