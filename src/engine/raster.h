@@ -104,6 +104,10 @@ class TRaster {
   // Whether a shaded pass that repeats the flat pass reuses its winners (see
   // TReplay below); either way the pictures are the same. Off only to test that.
   bool ReuseFlatWinners = true;
+  // Whether triangles within two columns and two rows take a fill of their own,
+  // which notes their edges without walking them; either way the pictures are
+  // the same. Off only to test that.
+  bool TinyDepthFills = true;
 
   TBitmap24 Image;
   TBitmap24 MemoryImage;
@@ -137,6 +141,13 @@ class TRaster {
   // The depth-tested fills (raster_depth.cpp).
   template <bool kShaded>
   void FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth, const TColorRGB (&Colors)[3]);
+  // The rest of a fill that FillNearer has bounded and numbered; the tiny one
+  // for a triangle within two columns and two rows that is not replayed.
+  struct TNearerFill;
+  template <bool kShaded>
+  void FillNearerRows(const TNearerFill& F);
+  template <bool kShaded>
+  void FillTinyNearer(const TNearerFill& F);
   // Per pixel of Image, row by row: the nearness and precedence of what was drawn
   // there, as one number ordered as they are compared; 0 for nothing. Emptying it
   // clears only the rows and columns drawn since it was last emptied.
@@ -150,6 +161,7 @@ class TRaster {
     uint32_t bgrLo, bgrHi;
     uint8_t edgeLo, edgeHi;
   };
+  static constexpr TRowEnds kNoEnds{INT32_MAX, INT32_MIN, 0, 0, 0, 0, 0, 0};  // before any edge
   std::vector<TRowEnds> rowEnds_;
 
   // The shaded pass draws the flat pass's triangles again, so each pixel's

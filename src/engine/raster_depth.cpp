@@ -81,7 +81,10 @@ struct TEndsNote {
   void operator()(int32_t x, int32_t y, uint32_t bgr) {
     // The walk goes up in columns, so a run starts at its first pixel in a row.
     if (y != runRow) runRow = y, runStart = x, run = rows + (y - top);
-    TRow& r = *run;
+    At(*run, x, runStart, bgr);
+  }
+  // Column X of row R, in a run of the edge's pixels in R from RunStart.
+  void At(TRow& r, int32_t x, int32_t runStart, uint32_t bgr) const {
     if (x <= r.lo) {
       r.lo = r.loEnd = x;
       if constexpr (kShaded) r.bgrLo = bgr;
@@ -109,10 +112,25 @@ struct EndsPut {
 // An edge of at most one step: the walk meets the start, then the end, each in
 // its own colour (the one step adds the whole difference).
 template <class TRow, bool kShaded>
-void NoteShortEdge(TEndsNote<TRow, kShaded> note, TScreenPoint p1, TScreenPoint p2, TColorRGB c1,
-                   TColorRGB c2) {
-  note(p1.x, p1.y, kShaded ? ShadedPut::Packed(c1) : 0);
-  if (p2.x != p1.x || p2.y != p1.y) note(p2.x, p2.y, kShaded ? ShadedPut::Packed(c2) : 0);
+__attribute__((always_inline)) inline void NoteShortEdge(const TEndsNote<TRow, kShaded>& note,
+                                                         TScreenPoint p1, TScreenPoint p2, TColorRGB c1,
+                                                         TColorRGB c2) {
+  note.At(note.rows[p1.y - note.top], p1.x, p1.x, kShaded ? ShadedPut::Packed(c1) : 0);
+  if (p2.x == p1.x && p2.y == p1.y) return;
+  // On the start's row the end continues the start's run.
+  note.At(note.rows[p2.y - note.top], p2.x, p2.y == p1.y ? p1.x : p2.x, kShaded ? ShadedPut::Packed(c2) : 0);
+}
+
+// An edge of at most one step from P1 to P2, noted from its end that comes first by column.
+template <class TRow, bool kShaded>
+__attribute__((always_inline)) inline void NoteTinyEdge(TRow* rows, int32_t top, uint8_t edge,
+                                                        TScreenPoint p1, TScreenPoint p2, TColorRGB c1,
+                                                        TColorRGB c2) {
+  if (p2.x < p1.x) {
+    std::swap(p1, p2);
+    std::swap(c1, c2);
+  }
+  NoteShortEdge(TEndsNote<TRow, kShaded>{rows, top, edge}, p1, p2, c1, c2);
 }
 
 // The change of nearness from one column to the next across the triangle, whose
@@ -226,6 +244,22 @@ __attribute__((always_inline)) inline void ReplayRow(const TEnds& r, int32_t y, 
   }
 }
 
+// Pixel X of a row in colour BGR, unless it holds a key above K. A flat fill
+// notes itself as Serial where it draws.
+template <bool kShaded>
+__attribute__((always_inline)) inline void DrawPixel(const TRowStore& s, int32_t x, uint64_t k, uint32_t bgr,
+                                                     uint32_t serial) {
+  const uint64_t held = s.key[x];
+  if (k < held) return;
+  if constexpr (!kShaded) {
+    s.by[x] = serial;
+    if (k == held) [[unlikely]]
+      s.by[x] |= kTiedDraw;
+  }
+  s.key[x] = k;
+  s.Put(x, bgr);
+}
+
 // Columns L to R of a row whose keys are compared, with the row's lines. A flat
 // fill notes itself as Serial where it draws.
 template <bool kShaded, class TEnds>
@@ -235,19 +269,8 @@ __attribute__((always_inline)) inline void DrawRow(const TEnds& r, int32_t L, in
   ShadedPut shade(r.bgrLo, r.bgrHi, kShaded ? R - L : 0);
   // Columns From to Last with nearness Line.
   const auto draw = [&](int32_t from, int32_t last, TLine line) {
-    for (int32_t x = from; x <= last; ++x) {
-      const uint32_t bgr = kShaded ? shade.Next() : flat;
-      const uint64_t k = DepthKey(line.At(x), precedence);
-      const uint64_t held = s.key[x];
-      if (k < held) continue;
-      if constexpr (!kShaded) {
-        s.by[x] = serial;
-        if (k == held) [[unlikely]]
-          s.by[x] |= kTiedDraw;
-      }
-      s.key[x] = k;
-      s.Put(x, bgr);
-    }
+    for (int32_t x = from; x <= last; ++x)
+      DrawPixel<kShaded>(s, x, DepthKey(line.At(x), precedence), kShaded ? shade.Next() : flat, serial);
   };
   if (L < r.lo) [[unlikely]]
     draw(L, r.lo - 1, {lines.nearLo, 0});
@@ -256,6 +279,20 @@ __attribute__((always_inline)) inline void DrawRow(const TEnds& r, int32_t L, in
   draw(lines.rightStart, r.hi, lines.right);
   if (R > r.hi) [[unlikely]]
     draw(r.hi + 1, R, {lines.nearHi, 0});
+}
+
+// A row of at most two columns, as DrawRow would draw it: each pixel takes the
+// line DrawRow gives it, and a shaded row's second pixel, its last, is one
+// whole step on from the first, so exactly the right end's colour.
+template <bool kShaded, class TEnds>
+__attribute__((always_inline)) inline void DrawTinyRow(const TEnds& r, int32_t L, int32_t R,
+                                                       const TRowLines& lines, const TRowStore& s,
+                                                       uint64_t precedence, uint32_t serial, uint32_t flat) {
+  for (int32_t x = L; x <= R; ++x) {
+    const TLine line = x < r.lo ? TLine{lines.nearLo, 0} : x > r.hi ? TLine{lines.nearHi, 0} : lines.Of(x);
+    const uint32_t bgr = !kShaded ? flat : x == r.lo ? r.bgrLo : r.bgrHi;
+    DrawPixel<kShaded>(s, x, DepthKey(line.At(x), precedence), bgr, serial);
+  }
 }
 
 bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
@@ -325,6 +362,17 @@ void TRaster::FillShadedTriangleNearer(TScreenPoint A, TScreenPoint B, TScreenPo
   FillNearer<true>({A, B, C}, Depth, {ColorA, ColorB, ColorC});
 }
 
+// A fill as FillNearer hands it to the rows: the triangle, its box, the keys'
+// precedence, and its number in the replay (0: none).
+struct TRaster::TNearerFill {
+  const TScreenPoint (&v)[3];
+  const double (&near)[3];
+  const TColorRGB (&colors)[3];
+  int32_t minX, maxX, minY, maxY;
+  uint64_t precedence;
+  uint32_t serial;
+};
+
 template <bool kShaded>
 void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth,
                          const TColorRGB (&Colors)[3]) {
@@ -335,18 +383,64 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
     return minX >= 0 && maxX < b.Width() && minY >= 0 && maxY < b.Height();
   };
   if (!fits(Image) || (kShaded && !fits(MemoryImage))) return;
-  const int32_t width = Image.Width();
-  if (width != depthWidth_ || Image.Height() != depthHeight_) ClearDepth();
+  if (Image.Width() != depthWidth_ || Image.Height() != depthHeight_) ClearDepth();
   drawnLeft_ = std::min(drawnLeft_, minX);
   drawnRight_ = std::max(drawnRight_, maxX);
   drawnTop_ = std::min(drawnTop_, minY);
   drawnBottom_ = std::max(drawnBottom_, maxY);
 
-  const std::size_t rows = static_cast<std::size_t>(maxY - minY + 1);
-  if (rowEnds_.size() < rows) rowEnds_.resize(rows);
-  std::fill_n(rowEnds_.begin(), rows, TRowEnds{INT32_MAX, INT32_MIN, 0, 0, 0, 0, 0, 0});
   const double nears[3] = {Depth.NearA, Depth.NearB, Depth.NearC};
   const uint32_t serial = replay_ == TReplay::Off ? 0 : ReplaySerial(V, Depth, kShaded);
+  const TNearerFill fill{V, nears, Colors, minX, maxX, minY, maxY, Ordered(Depth.Precedence), serial};
+  // A replayed shaded fill compares keys only after a tie, which the rows do.
+  if (TinyDepthFills && maxX - minX <= 1 && maxY - minY <= 1 && !(kShaded && serial != 0))
+    FillTinyNearer<kShaded>(fill);
+  else
+    FillNearerRows<kShaded>(fill);
+}
+
+// Within two columns and two rows every edge is at most one step long and is
+// noted, not walked; a row holds at most two pixels, and an edge gives
+// nearness only where a row ends on it.
+template <bool kShaded>
+void TRaster::FillTinyNearer(const TNearerFill& F) {
+  // A copy: the writes to Image may alias a reference's fields.
+  const auto [V, nears, C, minX, maxX, minY, maxY, precedence, serial] = F;
+  TRowEnds ends[2] = {kNoEnds, kNoEnds};
+  NoteTinyEdge<TRowEnds, kShaded>(ends, minY, 0, V[0], V[1], C[0], C[1]);
+  NoteTinyEdge<TRowEnds, kShaded>(ends, minY, 1, V[1], V[2], C[1], C[2]);
+  NoteTinyEdge<TRowEnds, kShaded>(ends, minY, 2, V[0], V[2], C[0], C[2]);
+  const bool twoRows = maxY != minY;
+  const unsigned used = (1u << ends[0].edgeLo | 1u << ends[0].edgeHi) |
+                        (twoRows ? 1u << ends[1].edgeLo | 1u << ends[1].edgeHi : 0u);
+  TEdgeNear edges[3];
+  for (int e = 0; e < 3; ++e)
+    if ((used >> e & 1) != 0) edges[e] = EdgeNear(e, V, nears);
+
+  const int32_t width = Image.Width();
+  const uint8_t* begin = Image.Bits();
+  const uint8_t* end = begin + Image.Stride() * Image.Height();
+  const std::size_t first = static_cast<std::size_t>(minY) * static_cast<std::size_t>(width);
+  TRowStore s{Image.ScanLine(minY), depth_.data() + first, drawnBy_.data() + first};
+  const uint32_t flat = ShadedPut::Packed(C[0]);
+  const auto row = [&](const TRowEnds& r, int32_t y) __attribute__((always_inline)) {
+    int32_t L = r.lo, R = r.hi;
+    if (!kShaded && !raster_marks::FlatSpanInline(s.px, minX, maxX, r.lo, r.hi, begin, end, L, R)) return;
+    DrawTinyRow<kShaded>(r, L, R, RowLines(r, y, edges, 0), s, precedence, serial, flat);
+  };
+  row(ends[0], minY);
+  if (!twoRows) return;
+  s.px += Image.Stride(), s.key += width, s.by += width;
+  row(ends[1], maxY);
+}
+
+template <bool kShaded>
+void TRaster::FillNearerRows(const TNearerFill& F) {
+  // A copy: the writes to Image may alias a reference's fields.
+  const auto [V, nears, Colors, minX, maxX, minY, maxY, precedence, serial] = F;
+  const std::size_t rows = static_cast<std::size_t>(maxY - minY + 1);
+  if (rowEnds_.size() < rows) rowEnds_.resize(rows);
+  std::fill_n(rowEnds_.begin(), rows, kNoEnds);
   // A shaded fill that repeats a flat one needs the nearness only after a tie.
   const bool replayed = kShaded && serial != 0;
   // Within two columns and two rows every edge is at most one step long.
@@ -371,9 +465,9 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
   // Within two columns a row has no pixel between its ends' runs, where the step applies.
   const double columnStep = replayed || maxX - minX <= 1 ? 0 : ColumnStep(V, nears);
 
+  const int32_t width = Image.Width();
   const uint8_t* begin = Image.Bits();
   const uint8_t* end = begin + Image.Stride() * Image.Height();
-  const uint64_t precedence = Ordered(Depth.Precedence);
   const uint32_t flat = ShadedPut::Packed(Colors[0]);
   TTiedKeys tied(V, nears, precedence);
   // Rows, their keys and their ends reached by steps, not looked up.
@@ -386,7 +480,7 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
     int32_t L = r.lo, R = r.hi;
     if constexpr (kShaded) {
       if (L > R) continue;
-    } else if (!raster_marks::FlatSpan(s.px, minX, maxX, r.lo, r.hi, begin, end, L, R)) {
+    } else if (!raster_marks::FlatSpanInline(s.px, minX, maxX, r.lo, r.hi, begin, end, L, R)) {
       continue;
     }
     if (replayed)

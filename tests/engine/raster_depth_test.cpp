@@ -334,6 +334,50 @@ TEST(DepthFill, ShadedPassReusingTheFlatWinnersPaintsWhatTheKeysPaint) {
   }
 }
 
+// Triangles within two columns and two rows, the most of a large grid's, take
+// a fill of their own. Crowded into a small block, with corners that meet,
+// nearness that ties or differs in the last bits, either precedence and stray
+// marks, each picture on the way is the one the general fill gives: a flat
+// pass, then a shaded pass that either repeats it or draws other triangles.
+TEST(DepthFill, TinyTrianglesPaintWhatTheGeneralFillPaints) {
+  TRandomScene random(20261218);
+  const auto pick = [&](int32_t lo, int32_t hi) { return random.Pick(lo, hi); };
+  const double level = 0.3;
+  const double nearness[] = {level, std::nextafter(level, 1.0), std::nextafter(level, 0.0), level * 1.5,
+                             -0.0};
+  const auto tiny = [&](bool shaded) {
+    const TScreenPoint m{pick(0, 3), pick(0, 3)};
+    TTri t{{}, {random.Colour(), random.Colour(), random.Colour()}, shaded};
+    for (TScreenPoint& p : t.v) p = {m.x + pick(0, 1), m.y + pick(0, 1)};
+    const TTriangleDepth d{nearness[pick(0, 4)], nearness[pick(0, 4)], nearness[pick(0, 4)],
+                           float(pick(0, 1))};
+    return std::pair{t, d};
+  };
+  for (int scene = 0; scene < 400; ++scene) {
+    SCOPED_TRACE(::testing::Message() << "scene " << scene);
+    std::vector<std::pair<TTri, TTriangleDepth>> flat, second;
+    for (int i = 0; i < 16; ++i) flat.push_back(tiny(false));
+    for (auto f : flat) {
+      f.first.shaded = true;
+      second.push_back(scene % 2 == 0 ? f : tiny(true));
+    }
+    TRaster own = Fresh(5, 5), general = Fresh(5, 5);
+    general.TinyDepthFills = false;
+    for (TRaster* r : {&own, &general}) {
+      if (scene % 3 == 0) SetPixel(r->Image, {scene % 5, scene / 5 % 5}, kMarkColor);
+      if (scene % 4 == 0) r->ReuseFlatWinners = false;
+    }
+    for (const auto* pass : {&flat, &second}) {
+      for (std::size_t k = 0; k < pass->size(); ++k) {
+        Nearer(own, (*pass)[k].first, (*pass)[k].second);
+        Nearer(general, (*pass)[k].first, (*pass)[k].second);
+        ASSERT_TRUE(SameBytes(own.Image, general.Image))
+            << (pass == &flat ? "flat" : "shaded") << " triangle " << k;
+      }
+    }
+  }
+}
+
 // Emptying the depth lets a farther triangle paint again; a depth kept for
 // another size of Image starts afresh.
 TEST(DepthFill, ClearDepthAndANewImageSizeEmptyTheDepth) {
