@@ -384,26 +384,33 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
   };
   if (!fits(Image) || (kShaded && !fits(MemoryImage))) return;
   if (Image.Width() != depthWidth_ || Image.Height() != depthHeight_) ClearDepth();
-  drawnLeft_ = std::min(drawnLeft_, minX);
-  drawnRight_ = std::max(drawnRight_, maxX);
-  drawnTop_ = std::min(drawnTop_, minY);
-  drawnBottom_ = std::max(drawnBottom_, maxY);
+  // Once the first rows are drawn the box seldom grows.
+  if (minX < drawnLeft_) [[unlikely]]
+    drawnLeft_ = minX;
+  if (maxX > drawnRight_) [[unlikely]]
+    drawnRight_ = maxX;
+  if (minY < drawnTop_) [[unlikely]]
+    drawnTop_ = minY;
+  if (maxY > drawnBottom_) [[unlikely]]
+    drawnBottom_ = maxY;
 
   const double nears[3] = {Depth.NearA, Depth.NearB, Depth.NearC};
   const uint32_t serial = replay_ == TReplay::Off ? 0 : ReplaySerial(V, Depth, kShaded);
-  const TNearerFill fill{V, nears, Colors, minX, maxX, minY, maxY, Ordered(Depth.Precedence), serial};
+  const auto fill = [&] {
+    return TNearerFill{V, nears, Colors, minX, maxX, minY, maxY, Ordered(Depth.Precedence), serial};
+  };
   // A replayed shaded fill compares keys only after a tie, which the rows do.
   if (TinyDepthFills && maxX - minX <= 1 && maxY - minY <= 1 && !(kShaded && serial != 0))
-    FillTinyNearer<kShaded>(fill);
+    FillTinyNearer<kShaded>(fill());
   else
-    FillNearerRows<kShaded>(fill);
+    FillNearerRows<kShaded>(fill());
 }
 
 // Within two columns and two rows every edge is at most one step long and is
 // noted, not walked; a row holds at most two pixels, and an edge gives
 // nearness only where a row ends on it.
 template <bool kShaded>
-void TRaster::FillTinyNearer(const TNearerFill& F) {
+__attribute__((always_inline)) inline void TRaster::FillTinyNearer(const TNearerFill& F) {
   // A copy: the writes to Image may alias a reference's fields.
   const auto [V, nears, C, minX, maxX, minY, maxY, precedence, serial] = F;
   TRowEnds ends[2] = {kNoEnds, kNoEnds};
@@ -414,8 +421,9 @@ void TRaster::FillTinyNearer(const TNearerFill& F) {
   const unsigned used = (1u << ends[0].edgeLo | 1u << ends[0].edgeHi) |
                         (twoRows ? 1u << ends[1].edgeLo | 1u << ends[1].edgeHi : 0u);
   TEdgeNear edges[3];
-  for (int e = 0; e < 3; ++e)
-    if ((used >> e & 1) != 0) edges[e] = EdgeNear(e, V, nears);
+  if ((used & 1) != 0) edges[0] = EdgeNear(0, V, nears);
+  if ((used & 2) != 0) edges[1] = EdgeNear(1, V, nears);
+  if ((used & 4) != 0) edges[2] = EdgeNear(2, V, nears);
 
   const int32_t width = Image.Width();
   const uint8_t* begin = Image.Bits();

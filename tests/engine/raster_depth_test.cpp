@@ -396,5 +396,21 @@ TEST(DepthFill, ClearDepthAndANewImageSizeEmptyTheDepth) {
   EXPECT_EQ(r.GetImagePixel({10, 10}), u.c[0]);
 }
 
+// Emptying reaches every pixel drawn since the last time, however the drawn
+// part grew: here one pixel at a time, outwards from the middle on each side.
+TEST(DepthFill, ClearDepthEmptiesAPartThatGrewPixelByPixel) {
+  TRaster r = Fresh(21, 21);
+  const TColorRGB nearColour{9, 9, 9}, farColour{7, 70, 170};
+  for (int32_t k = 0; k <= 9; ++k) {
+    for (const TScreenPoint p : {TScreenPoint{10 - k, 10}, {10 + k, 10}, {10, 10 - k}, {10, 10 + k}})
+      r.FillTriangleNearer(p, p, p, Level(0.5), nearColour);
+  }
+  r.ClearDepth();
+  r.FillTriangleNearer({0, 0}, {20, 0}, {0, 20}, Level(0.25), farColour);
+  r.FillTriangleNearer({20, 0}, {20, 20}, {0, 20}, Level(0.25), farColour);
+  for (int32_t y = 0; y < 21; ++y)
+    for (int32_t x = 0; x < 21; ++x) EXPECT_EQ(r.GetImagePixel({x, y}), farColour) << x << "," << y;
+}
+
 }  // namespace
 }  // namespace tessvane
