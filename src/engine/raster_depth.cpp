@@ -9,6 +9,7 @@
 #include <bit>
 #include <climits>
 #include <cstdlib>
+#include <type_traits>
 
 #include "engine/raster.h"
 #include "engine/raster_marks.h"
@@ -36,7 +37,9 @@ struct TEdgeNear {
   TLine line;   // alongX: nearness at column x of the edge; else, at row y
 
   TEdgeNear() = default;
-  TEdgeNear(TScreenPoint p, double np, TScreenPoint q, double nq) {
+  // kShort: ends at most one step apart, whose one step needs no division.
+  template <bool kShort = false>
+  TEdgeNear(TScreenPoint p, double np, TScreenPoint q, double nq, std::bool_constant<kShort> = {}) {
     // Ends on one pixel: the nearer one stands at step 0, which is all there is.
     const bool swapEnds = q.x < p.x || (q.x == p.x && (q.y < p.y || (q.y == p.y && np < nq)));
     if (swapEnds) {
@@ -44,8 +47,8 @@ struct TEdgeNear {
       std::swap(np, nq);
     }
     alongX = std::abs(q.x - p.x) >= std::abs(q.y - p.y);
-    const int32_t steps = Pixels(p, q);
-    const double slope = steps > 0 ? (nq - np) / steps : 0;
+    const int32_t steps = kShort ? int32_t{q.x != p.x || q.y != p.y} : Pixels(p, q);
+    const double slope = steps > 0 ? (kShort ? nq - np : (nq - np) / steps) : 0;
     // Going down the rows when they step; p comes first, so p.y <= q.y then.
     line = {np - slope * (alongX ? p.x : p.y), slope};
   }
@@ -172,10 +175,11 @@ __attribute__((always_inline)) inline TRowLines RowLines(const TEnds& r, int32_t
 constexpr int kEnds[3][2] = {{0, 1}, {1, 2}, {0, 2}};
 
 // Inline, as the fills make every edge's.
+template <bool kShort = false>
 __attribute__((always_inline)) inline TEdgeNear EdgeNear(int e, const TScreenPoint (&V)[3],
                                                          const double (&near)[3]) {
   const int a = kEnds[e][0], b = kEnds[e][1];
-  return TEdgeNear(V[a], near[a], V[b], near[b]);
+  return TEdgeNear(V[a], near[a], V[b], near[b], std::bool_constant<kShort>{});
 }
 
 // The keys of a shaded fill that repeats a flat one, for the pixels where it
@@ -281,15 +285,24 @@ __attribute__((always_inline)) inline void DrawRow(const TEnds& r, int32_t L, in
     draw(r.hi + 1, R, {lines.nearHi, 0});
 }
 
-// A row of at most two columns, as DrawRow would draw it: each pixel takes the
-// line DrawRow gives it, and a shaded row's second pixel, its last, is one
-// whole step on from the first, so exactly the right end's colour.
+// A row of at most two columns, as DrawRow would draw it with the lines
+// RowLines gives it: the left end's line reaches the right end only where the
+// left end's edge runs along the row to it, and a shaded row's second pixel,
+// its last, is one whole step on from the first, so exactly the right end's
+// colour.
 template <bool kShaded, class TEnds>
-__attribute__((always_inline)) inline void DrawTinyRow(const TEnds& r, int32_t L, int32_t R,
-                                                       const TRowLines& lines, const TRowStore& s,
+__attribute__((always_inline)) inline void DrawTinyRow(const TEnds& r, int32_t y, int32_t L, int32_t R,
+                                                       const TEdgeNear (&edges)[3], const TRowStore& s,
                                                        uint64_t precedence, uint32_t serial, uint32_t flat) {
+  const TEdgeNear &left = edges[r.edgeLo], &right = edges[r.edgeHi];
+  const double nearLo = left.At(r.lo, y), nearHi = right.At(r.hi, y);
+  const TLine leftLine = left.alongX ? left.line : TLine{nearLo, 0};
+  const TLine hiLine = r.loEnd >= r.hi ? leftLine : right.alongX ? right.line : TLine{nearHi, 0};
   for (int32_t x = L; x <= R; ++x) {
-    const TLine line = x < r.lo ? TLine{lines.nearLo, 0} : x > r.hi ? TLine{lines.nearHi, 0} : lines.Of(x);
+    const TLine line = x < r.lo    ? TLine{nearLo, 0}
+                       : x == r.lo ? leftLine
+                       : x == r.hi ? hiLine
+                                   : TLine{nearHi, 0};
     const uint32_t bgr = !kShaded ? flat : x == r.lo ? r.bgrLo : r.bgrHi;
     DrawPixel<kShaded>(s, x, DepthKey(line.At(x), precedence), bgr, serial);
   }
@@ -421,9 +434,9 @@ __attribute__((always_inline)) inline void TRaster::FillTinyNearer(const TNearer
   const unsigned used = (1u << ends[0].edgeLo | 1u << ends[0].edgeHi) |
                         (twoRows ? 1u << ends[1].edgeLo | 1u << ends[1].edgeHi : 0u);
   TEdgeNear edges[3];
-  if ((used & 1) != 0) edges[0] = EdgeNear(0, V, nears);
-  if ((used & 2) != 0) edges[1] = EdgeNear(1, V, nears);
-  if ((used & 4) != 0) edges[2] = EdgeNear(2, V, nears);
+  if ((used & 1) != 0) edges[0] = EdgeNear<true>(0, V, nears);
+  if ((used & 2) != 0) edges[1] = EdgeNear<true>(1, V, nears);
+  if ((used & 4) != 0) edges[2] = EdgeNear<true>(2, V, nears);
 
   const int32_t width = Image.Width();
   const uint8_t* begin = Image.Bits();
@@ -434,7 +447,7 @@ __attribute__((always_inline)) inline void TRaster::FillTinyNearer(const TNearer
   const auto row = [&](const TRowEnds& r, int32_t y) __attribute__((always_inline)) {
     int32_t L = r.lo, R = r.hi;
     if (!kShaded && !raster_marks::FlatSpanInline(s.px, minX, maxX, r.lo, r.hi, begin, end, L, R)) return;
-    DrawTinyRow<kShaded>(r, L, R, RowLines(r, y, edges, 0), s, precedence, serial, flat);
+    DrawTinyRow<kShaded>(r, y, L, R, edges, s, precedence, serial, flat);
   };
   row(ends[0], minY);
   if (!twoRows) return;

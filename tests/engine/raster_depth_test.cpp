@@ -343,13 +343,22 @@ TEST(DepthFill, TinyTrianglesPaintWhatTheGeneralFillPaints) {
   TRandomScene random(20261218);
   const auto pick = [&](int32_t lo, int32_t hi) { return random.Pick(lo, hi); };
   const double level = 0.3;
-  const double nearness[] = {level, std::nextafter(level, 1.0), std::nextafter(level, 0.0), level * 1.5,
-                             -0.0};
+  // Halfway between two floats: a last-bit difference in the nearness decides
+  // the key (as it does along an edge from there to 0.1, two columns on).
+  const double midway = (double{0.3f} + double{std::nextafter(0.3f, 1.0f)}) / 2;
+  const double nearness[] = {level,
+                             std::nextafter(level, 1.0),
+                             std::nextafter(level, 0.0),
+                             level * 1.5,
+                             -0.0,
+                             midway,
+                             std::nextafter(midway, 0.0),
+                             0.1};
   const auto tiny = [&](bool shaded) {
     const TScreenPoint m{pick(0, 3), pick(0, 3)};
     TTri t{{}, {random.Colour(), random.Colour(), random.Colour()}, shaded};
     for (TScreenPoint& p : t.v) p = {m.x + pick(0, 1), m.y + pick(0, 1)};
-    const TTriangleDepth d{nearness[pick(0, 4)], nearness[pick(0, 4)], nearness[pick(0, 4)],
+    const TTriangleDepth d{nearness[pick(0, 7)], nearness[pick(0, 7)], nearness[pick(0, 7)],
                            float(pick(0, 1))};
     return std::pair{t, d};
   };
