@@ -424,8 +424,14 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
 // nearness only where a row ends on it.
 template <bool kShaded>
 __attribute__((always_inline)) inline void TRaster::FillTinyNearer(const TNearerFill& F) {
-  // A copy: the writes to Image may alias a reference's fields.
-  const auto [V, nears, C, minX, maxX, minY, maxY, precedence, serial] = F;
+  // Copies, not bindings, which a lambda may not capture in every compiler;
+  // and the writes to Image may alias a reference's fields.
+  const TScreenPoint(&V)[3] = F.v;
+  const double(&nears)[3] = F.near;
+  const TColorRGB(&C)[3] = F.colors;
+  const int32_t minX = F.minX, maxX = F.maxX, minY = F.minY, maxY = F.maxY;
+  const uint64_t precedence = F.precedence;
+  const uint32_t serial = F.serial;
   TRowEnds ends[2] = {kNoEnds, kNoEnds};
   NoteTinyEdge<TRowEnds, kShaded>(ends, minY, 0, V[0], V[1], C[0], C[1]);
   NoteTinyEdge<TRowEnds, kShaded>(ends, minY, 1, V[1], V[2], C[1], C[2]);
