@@ -112,28 +112,22 @@ struct EndsPut {
   void operator()(uint8_t*, int32_t x, int32_t y) { note(x, y, kShaded ? shade.Next() : 0); }
 };
 
+// An edge's ends in the order the walk takes them, up in columns, with their colours.
+struct TEdgeEnds {
+  TScreenPoint p1, p2;
+  TColorRGB c1, c2;
+};
+
 // An edge of at most one step: the walk meets the start, then the end, each in
 // its own colour (the one step adds the whole difference).
 template <class TRow, bool kShaded>
 __attribute__((always_inline)) inline void NoteShortEdge(const TEndsNote<TRow, kShaded>& note,
-                                                         TScreenPoint p1, TScreenPoint p2, TColorRGB c1,
-                                                         TColorRGB c2) {
-  note.At(note.rows[p1.y - note.top], p1.x, p1.x, kShaded ? ShadedPut::Packed(c1) : 0);
-  if (p2.x == p1.x && p2.y == p1.y) return;
+                                                         const TEdgeEnds& e) {
+  note.At(note.rows[e.p1.y - note.top], e.p1.x, e.p1.x, kShaded ? ShadedPut::Packed(e.c1) : 0);
+  if (e.p2.x == e.p1.x && e.p2.y == e.p1.y) return;
   // On the start's row the end continues the start's run.
-  note.At(note.rows[p2.y - note.top], p2.x, p2.y == p1.y ? p1.x : p2.x, kShaded ? ShadedPut::Packed(c2) : 0);
-}
-
-// An edge of at most one step from P1 to P2, noted from its end that comes first by column.
-template <class TRow, bool kShaded>
-__attribute__((always_inline)) inline void NoteTinyEdge(TRow* rows, int32_t top, uint8_t edge,
-                                                        TScreenPoint p1, TScreenPoint p2, TColorRGB c1,
-                                                        TColorRGB c2) {
-  if (p2.x < p1.x) {
-    std::swap(p1, p2);
-    std::swap(c1, c2);
-  }
-  NoteShortEdge(TEndsNote<TRow, kShaded>{rows, top, edge}, p1, p2, c1, c2);
+  note.At(note.rows[e.p2.y - note.top], e.p2.x, e.p2.y == e.p1.y ? e.p1.x : e.p2.x,
+          kShaded ? ShadedPut::Packed(e.c2) : 0);
 }
 
 // The change of nearness from one column to the next across the triangle, whose
@@ -173,6 +167,14 @@ __attribute__((always_inline)) inline TRowLines RowLines(const TEnds& r, int32_t
 
 // The edges in the plain fills' order: where edges share a pixel the later one's colour wins.
 constexpr int kEnds[3][2] = {{0, 1}, {1, 2}, {0, 2}};
+
+// Edge E's ends, as the fills walk it.
+__attribute__((always_inline)) inline TEdgeEnds EdgeEnds(int e, const TScreenPoint (&V)[3],
+                                                         const TColorRGB (&C)[3]) {
+  const int a = kEnds[e][0], b = kEnds[e][1];
+  if (V[b].x < V[a].x) return {V[b], V[a], C[b], C[a]};
+  return {V[a], V[b], C[a], C[b]};
+}
 
 // Inline, as the fills make every edge's.
 template <bool kShort = false>
@@ -433,9 +435,11 @@ __attribute__((always_inline)) inline void TRaster::FillTinyNearer(const TNearer
   const uint64_t precedence = F.precedence;
   const uint32_t serial = F.serial;
   TRowEnds ends[2] = {kNoEnds, kNoEnds};
-  NoteTinyEdge<TRowEnds, kShaded>(ends, minY, 0, V[0], V[1], C[0], C[1]);
-  NoteTinyEdge<TRowEnds, kShaded>(ends, minY, 1, V[1], V[2], C[1], C[2]);
-  NoteTinyEdge<TRowEnds, kShaded>(ends, minY, 2, V[0], V[2], C[0], C[2]);
+  // Written out: a loop here is not unrolled.
+  const auto note = [&](int e) __attribute__((always_inline)) {
+    NoteShortEdge(TEndsNote<TRowEnds, kShaded>{ends, minY, static_cast<uint8_t>(e)}, EdgeEnds(e, V, C));
+  };
+  note(0), note(1), note(2);
   const bool twoRows = maxY != minY;
   const unsigned used = (1u << ends[0].edgeLo | 1u << ends[0].edgeHi) |
                         (twoRows ? 1u << ends[1].edgeLo | 1u << ends[1].edgeHi : 0u);
@@ -475,19 +479,14 @@ void TRaster::FillNearerRows(const TNearerFill& F) {
   TEdgeNear edges[3];
   for (int e = 0; e < 3; ++e) {
     if (!replayed) edges[e] = EdgeNear(e, V, nears);
-    TScreenPoint p1 = V[kEnds[e][0]], p2 = V[kEnds[e][1]];
-    TColorRGB c1 = Colors[kEnds[e][0]], c2 = Colors[kEnds[e][1]];
-    if (p2.x < p1.x) {
-      std::swap(p1, p2);
-      std::swap(c1, c2);
-    }
+    const TEdgeEnds ends = EdgeEnds(e, V, Colors);
     const TEndsNote<TRowEnds, kShaded> note{rowEnds_.data(), minY, static_cast<uint8_t>(e)};
     if (tiny) {
-      NoteShortEdge(note, p1, p2, c1, c2);
+      NoteShortEdge(note, ends);
       continue;
     }
-    EndsPut<TRowEnds, kShaded> put{note, ShadedPut(c1, c2, kShaded ? Pixels(p1, p2) : 0)};
-    raster_walk::Walk(Image, p1, p2, put);
+    EndsPut<TRowEnds, kShaded> put{note, ShadedPut(ends.c1, ends.c2, kShaded ? Pixels(ends.p1, ends.p2) : 0)};
+    raster_walk::Walk(Image, ends.p1, ends.p2, put);
   }
   // Within two columns a row has no pixel between its ends' runs, where the step applies.
   const double columnStep = replayed || maxX - minX <= 1 ? 0 : ColumnStep(V, nears);
