@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -19,6 +20,16 @@
 #include "shell_runs.h"
 
 namespace {
+
+std::vector<uint8_t> Rgb(const tessvane::TBitmap24& image) {
+  std::vector<uint8_t> rgb;
+  for (int y = 0; y < image.Height(); ++y) {
+    const uint8_t* row = image.ScanLine(y);
+    for (int x = 0; x < image.Width(); ++x)
+      rgb.insert(rgb.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+  }
+  return rgb;
+}
 
 struct TPanelUnderTest {
   TPanelUnderTest() {
@@ -49,19 +60,12 @@ struct TPanelUnderTest {
     Draw().CopyCommandLineAction->trigger();
     return QGuiApplication::clipboard()->text();
   }
-  std::vector<uint8_t> Shown() {
-    const tessvane::TBitmap24& image = panel.Engine().Image;
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < image.Height(); ++y) {
-      const uint8_t* row = image.ScanLine(y);
-      for (int x = 0; x < image.Width(); ++x)
-        rgb.insert(rgb.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
-    }
-    return rgb;
-  }
+  std::vector<uint8_t> Shown() { return Rgb(panel.Engine().Image); }
   TControl_Panel panel;
   int ended = 0;
 };
+
+constexpr char kSlowSurface[] = "sin(x*y)^2+cos(x)^3*exp(-y^2)-sqrt(abs(x*y)+1)";
 
 // Short decimals, as typed: no exponent, no run of digits a person would not type.
 bool Typable(const QString& text) {
@@ -78,6 +82,8 @@ class ViewGestureTest : public QObject {
   void TurningStepsOverAnglesTheViewCannotTake();
   void HomeRestoresTheViewStartDrew();
   void ANewerViewOvertakesFramesInProgress();
+  void FramesKeepComingWhileTheHandMoves();
+  void AFrameFinishedAfterANewerOneIsNotShown();
   void AFrameErrorIsReportedOnceTheDragEnds();
   void ExitOrTheCloseBoxDuringADragEndTheProgram();
 };
@@ -185,7 +191,7 @@ void ViewGestureTest::ANewerViewOvertakesFramesInProgress() {
   TPanelUnderTest t;
   t.Edit("EditSegmX")->setText("150");
   t.Edit("EditSegmY")->setText("150");
-  t.Edit("EditRov")->setText("sin(x*y)^2+cos(x)^3*exp(-y^2)-sqrt(abs(x*y)+1)");
+  t.Edit("EditRov")->setText(kSlowSurface);
   QSignalSpy frames(&t.panel.View().Frames(), &TFrameWorker::frameReady);
   constexpr int kMoves = 39;  // Alfa 20 less 19.5
   t.Drag(Qt::LeftButton, {}, {100, 100}, {100 + kMoves, 100 + kMoves}, kMoves);
@@ -193,6 +199,59 @@ void ViewGestureTest::ANewerViewOvertakesFramesInProgress() {
   QVERIFY2(frames.count() < kMoves, qPrintable(QString::number(frames.count())));
   QCOMPARE(t.Edit("EditAlfa")->text(), QString("0.5"));
   QVERIFY(RunInShell(t.CopiedLine()) == t.Shown());
+}
+
+// The hand does not wait for the frames: they are drawn to the end and shown
+// while it moves, and when it stops the last view is what stays.
+void ViewGestureTest::FramesKeepComingWhileTheHandMoves() {
+  TPanelUnderTest t;
+  t.Edit("EditSegmX")->setText("300");
+  t.Edit("EditSegmY")->setText("300");
+  t.Edit("EditRov")->setText(kSlowSurface);
+  QSignalSpy frames(&t.panel.View().Frames(), &TFrameWorker::frameReady);
+  QTest::mousePress(t.Picture(), Qt::LeftButton, {}, {100, 100});
+  QElapsedTimer clock;
+  clock.start();
+  int moves = 0;
+  while (frames.count() < 3 && clock.elapsed() < 60000) {
+    ++moves;
+    QTest::mouseMove(t.Picture(), {100 + moves % 40, 100 + moves % 7});
+    QTest::qWait(5);
+  }
+  QVERIFY2(frames.count() >= 3, qPrintable(QString::number(moves)));
+  // Far more moves than frames: each frame was overtaken by newer views while it was drawn.
+  QVERIFY2(moves > 2 * frames.count(), qPrintable(QString::number(moves)));
+  QTest::mouseRelease(t.Picture(), Qt::LeftButton, {}, {100 + moves % 40, 100 + moves % 7});
+  QVERIFY(t.Settled());
+  QVERIFY(RunInShell(t.CopiedLine()) == t.Shown());
+}
+
+// A slow frame asked for first and a quick one after it draw at once; the slow
+// one, finished later if at all, is never shown over the newer view.
+void ViewGestureTest::AFrameFinishedAfterANewerOneIsNotShown() {
+  TFrameWorker worker(500, 500);
+  QSignalSpy frames(&worker, &TFrameWorker::frameReady);
+  tessvane::TPanelTexts slow, quick;
+  slow.SegmX = slow.SegmY = "300";
+  slow.Rov = kSlowSurface;
+  quick.SegmX = quick.SegmY = "5";
+  worker.Request(slow, {});
+  QTest::qWait(50);  // the slow frame has started on one thread
+  worker.Request(quick, {});
+  QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 1, 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(worker.Idle(), 60000);
+  QTest::qWait(20);  // anything handed back is delivered by now
+  QCOMPARE(frames.count(), 1);
+  QVERIFY(!worker.Busy());
+  tessvane::TDraw3D draw3d;
+  draw3d.SetImage(500, 500);
+  draw3d.SetMemoryImageSize(500, 500);
+  tessvane::TRunState state;
+  tessvane::TRunHost host;
+  tessvane::TRunOptions options;
+  options.PauseMilliseconds = 0;
+  tessvane::RenderRun(quick, draw3d, state, host, options);
+  QVERIFY(Rgb(frames.at(0).at(0).value<TFrame>().Image) == Rgb(draw3d.Image));
 }
 
 void ViewGestureTest::AFrameErrorIsReportedOnceTheDragEnds() {
