@@ -2,7 +2,10 @@
 // Leaving out undefined points costs a defined surface at most 5 % more than a
 // run without the option (BM_RunDefault against BM_RunHoles/Default); with the
 // options off a run is the very code it was before they existed.
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -94,32 +97,43 @@ BENCHMARK(BM_RunSegments)
 // iteration is the turn; frames_per_s is the rate a dragged view could reach
 // with the engine alone. reuse 0 works out every corner of every cell afresh,
 // the run as it was before corners were reused, side by side in one sitting.
+// threads 2 draws two frames at once, each thread into its own drawing state,
+// as the window's frames are drawn.
 void BM_FullTurn(benchmark::State& state) {
   TPanelTexts texts;
   texts.SegmX = texts.SegmY = std::to_string(state.range(0));
   TRunOptions options;
   options.PauseMilliseconds = 0;
   options.ReuseCorners = state.range(1) != 0;
-  TDraw3D draw3d;
-  draw3d.SetImage(500, 500);
-  draw3d.SetMemoryImage(500, 500);
-  TRunState runState;
-  TRunHost host;
+  const int threads = static_cast<int>(state.range(2));
+  std::atomic<bool> failed{false};
   for (auto _ : state) {
-    for (int frame = 0; frame < 360; ++frame) {
-      texts.Alfa = std::to_string(20.5 + frame);
-      if (RenderRun(texts, draw3d, runState, host, options) != TRunOutcome::Completed) {
-        state.SkipWithError("a frame did not complete");
-        return;
+    std::atomic<int> next{0};
+    auto draw = [&] {
+      TDraw3D draw3d;
+      draw3d.SetImage(500, 500);
+      draw3d.SetMemoryImage(500, 500);
+      TRunState runState;
+      TRunHost host;
+      TPanelTexts frameTexts = texts;
+      for (int frame = next++; frame < 360; frame = next++) {
+        frameTexts.Alfa = std::to_string(20.5 + frame);
+        if (RenderRun(frameTexts, draw3d, runState, host, options) != TRunOutcome::Completed) failed = true;
       }
-    }
+    };
+    std::vector<std::thread> others;
+    for (int k = 1; k < threads; ++k) others.emplace_back(draw);
+    draw();
+    for (std::thread& t : others) t.join();
   }
+  if (failed) state.SkipWithError("a frame did not complete");
   state.counters["frames_per_s"] =
       benchmark::Counter(360.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FullTurn)
-    ->ArgNames({"segments", "reuse"})
-    ->ArgsProduct({{30, 100, 500}, {0, 1}})
+    ->ArgNames({"segments", "reuse", "threads"})
+    ->ArgsProduct({{30, 100, 500}, {0, 1}, {1}})
+    ->ArgsProduct({{30, 100, 500}, {1}, {2}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -3,9 +3,11 @@
 // window should add at most 20 % plus one display frame (16.7 ms). And a full
 // turn of 360 frames dragged in the drawing window, each frame drawn and shown
 // before the next move (goals: 120 frames per second at 30 x 30 segments, 30
-// at 100 x 100).
+// at 100 x 100). And a drag that does not wait for the frames: how many are
+// shown while the hand moves, drawn on one thread or two.
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -97,6 +99,48 @@ void BM_FullTurnThroughWindow(benchmark::State& state) {
       benchmark::Counter(360.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FullTurnThroughWindow)->Arg(30)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A hand that does not wait: 360 moves of 2 pixels, one every 8 ms (a mouse
+// reports about 125 times a second), the toolkit's thread idle in between.
+// frames_per_second counts the frames shown while the hand moves, drawn on one
+// thread or on two (threads); at most 125.
+void BM_DragThroughWindow(benchmark::State& state) {
+  TControl_Panel panel;
+  panel.EndProgram = [] {};
+  panel.show();
+  ShowTexts(panel, WithSegments(static_cast<int>(state.range(0))));
+  TFrameWorker& worker = panel.View().Frames();
+  worker.UseThreads(static_cast<int>(state.range(1)));
+  QWidget* window = panel.Draw3D();
+  int frames = 0;
+  QObject::connect(&worker, &TFrameWorker::frameReady, [&frames] { ++frames; });
+  double moving = 0;
+  int shownMoving = 0;
+  for (auto _ : state) {
+    Mouse(window, QEvent::MouseButtonPress, {0, 250}, Qt::LeftButton);
+    const int before = frames;
+    const Clock::time_point t0 = Clock::now();
+    for (int step = 1; step <= 360; ++step) {
+      Mouse(window, QEvent::MouseMove, {2 * step, 250}, Qt::LeftButton);
+      const Clock::time_point next = t0 + step * std::chrono::milliseconds(8);
+      while (Clock::now() < next) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    }
+    moving += Seconds(Clock::now() - t0);
+    shownMoving += frames - before;
+    Mouse(window, QEvent::MouseButtonRelease, {720, 250}, Qt::NoButton);
+    while (worker.Busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  state.counters["frames_per_second"] = shownMoving / moving;
+}
+BENCHMARK(BM_DragThroughWindow)
+    ->ArgNames({"segments", "threads"})
+    ->ArgsProduct({{30, 100, 500}, {1, 2}})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
