@@ -3,6 +3,7 @@
 // what the copied command line draws, the edits hold texts a person types, the
 // frames drawn off the toolkit's thread let newer views overtake older ones, and
 // Exit or the close box during a drag end the program cleanly.
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -84,6 +85,7 @@ class ViewGestureTest : public QObject {
   void ANewerViewOvertakesFramesInProgress();
   void FramesKeepComingWhileTheHandMoves();
   void AFrameFinishedAfterANewerOneIsNotShown();
+  void FramesDrawnTwoAtATimeAreTheSingleThreadedPictures();
   void AFrameErrorIsReportedOnceTheDragEnds();
   void ExitOrTheCloseBoxDuringADragEndTheProgram();
 };
@@ -252,6 +254,63 @@ void ViewGestureTest::AFrameFinishedAfterANewerOneIsNotShown() {
   options.PauseMilliseconds = 0;
   tessvane::RenderRun(quick, draw3d, state, host, options);
   QVERIFY(Rgb(frames.at(0).at(0).value<TFrame>().Image) == Rgb(draw3d.Image));
+}
+
+// Views asked for in bursts, so that both threads draw at once, each in a
+// state that last drew another kind of scene: every frame handed back is the
+// picture the run on its own gives one of the views, and the last is the newest's.
+void ViewGestureTest::FramesDrawnTwoAtATimeAreTheSingleThreadedPictures() {
+  struct TScene {
+    const char *Segments, *Alfa, *Rov;
+    tessvane::TRunOptions Options;
+  };
+  tessvane::TRunOptions depth, holes, height;
+  depth.DepthTest = depth.Headlight = true;
+  holes.Holes = true;
+  height.Colors = tessvane::TSurfaceColors::Height;
+  height.FarToNear = true;
+  const std::vector<TScene> scenes = {
+      {"30", "20", "-4*exp(-x^2-y^2)", {}}, {"200", "200", "sin(x*y)", depth},
+      {"60", "75", "sqrt(x*y)", holes},     {"90", "250", "x^2-y^2", height},
+      {"120", "140", kSlowSurface, {}},     {"45", "310", "ln(x+y)", holes},
+  };
+  std::vector<std::vector<uint8_t>> expected;
+  for (const TScene& scene : scenes) {
+    tessvane::TPanelTexts texts;
+    texts.SegmX = texts.SegmY = scene.Segments;
+    texts.Alfa = scene.Alfa;
+    texts.Rov = scene.Rov;
+    tessvane::TDraw3D draw3d;
+    draw3d.SetImage(500, 500);
+    draw3d.SetMemoryImageSize(500, 500);
+    tessvane::TRunState state;
+    tessvane::TRunHost host;
+    tessvane::TRunOptions options = scene.Options;
+    options.PauseMilliseconds = 0;
+    tessvane::RenderRun(texts, draw3d, state, host, options);
+    expected.push_back(Rgb(draw3d.Image));
+  }
+  TFrameWorker worker(500, 500);
+  std::vector<std::vector<uint8_t>> shown;
+  QObject::connect(&worker, &TFrameWorker::frameReady,
+                   [&shown](const TFrame& frame) { shown.push_back(Rgb(frame.Image)); });
+  std::size_t last = 0;
+  for (int round = 0; round < 4; ++round) {
+    for (std::size_t k = 0; k < scenes.size(); ++k) {
+      last = (k * 5 + static_cast<std::size_t>(round)) % scenes.size();
+      tessvane::TPanelTexts texts;
+      texts.SegmX = texts.SegmY = scenes[last].Segments;
+      texts.Alfa = scenes[last].Alfa;
+      texts.Rov = scenes[last].Rov;
+      worker.Request(texts, scenes[last].Options);
+      QTest::qWait(3 * static_cast<int>(k));
+    }
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(!worker.Busy(), 60000);
+  QVERIFY(shown.size() >= 2);
+  for (const std::vector<uint8_t>& frame : shown)
+    QVERIFY(std::find(expected.begin(), expected.end(), frame) != expected.end());
+  QVERIFY(shown.back() == expected[last]);
 }
 
 void ViewGestureTest::AFrameErrorIsReportedOnceTheDragEnds() {
