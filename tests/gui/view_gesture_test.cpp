@@ -5,6 +5,9 @@
 // Exit or the close box during a drag end the program cleanly.
 #include <algorithm>
 #include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <QClipboard>
@@ -17,6 +20,7 @@
 #include <QtTest>
 
 #include "gui/control_panel.h"
+#include "io/overlay_paint.h"
 #include "panel_children.h"
 #include "shell_runs.h"
 
@@ -30,6 +34,20 @@ std::vector<uint8_t> Rgb(const tessvane::TBitmap24& image) {
       rgb.insert(rgb.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
   }
   return rgb;
+}
+
+// Every line, text and box of the layers, to the bit.
+std::string Described(const tessvane::TOverlay& overlay) {
+  std::ostringstream out;
+  out << std::hexfloat;
+  for (const tessvane::TOverlayLine& l : overlay.Lines)
+    out << l.X1 << ' ' << l.Y1 << ' ' << l.X2 << ' ' << l.Y2 << ';';
+  for (const tessvane::TOverlayText& t : overlay.Texts)
+    out << t.Text << ' ' << t.Size << ' ' << t.Italic << ' ' << t.X << ' ' << t.Y << ' ' << t.Width << ' '
+        << t.Height << ' ' << t.OriginX << ' ' << t.OriginY << ';';
+  const tessvane::TColorBar& b = overlay.Bar;
+  out << b.Shown << ' ' << b.Left << ' ' << b.Top << ' ' << b.Width << ' ' << b.Height;
+  return out.str();
 }
 
 struct TPanelUnderTest {
@@ -263,6 +281,7 @@ void ViewGestureTest::FramesDrawnTwoAtATimeAreTheSingleThreadedPictures() {
   struct TScene {
     const char *Segments, *Alfa, *Rov;
     tessvane::TRunOptions Options;
+    tessvane::TOverlayLayers Layers;  // laid out on the frame's thread, as text is measured
   };
   tessvane::TRunOptions depth, holes, height;
   depth.DepthTest = depth.Headlight = true;
@@ -270,11 +289,15 @@ void ViewGestureTest::FramesDrawnTwoAtATimeAreTheSingleThreadedPictures() {
   height.Colors = tessvane::TSurfaceColors::Height;
   height.FarToNear = true;
   const std::vector<TScene> scenes = {
-      {"30", "20", "-4*exp(-x^2-y^2)", {}}, {"200", "200", "sin(x*y)", depth},
-      {"60", "75", "sqrt(x*y)", holes},     {"90", "250", "x^2-y^2", height},
-      {"120", "140", kSlowSurface, {}},     {"45", "310", "ln(x+y)", holes},
+      {"30", "20", "-4*exp(-x^2-y^2)", {}, {true, false}},
+      {"200", "200", "sin(x*y)", depth, {}},
+      {"60", "75", "sqrt(x*y)", holes, {true, false}},
+      {"90", "250", "x^2-y^2", height, {true, true}},
+      {"120", "140", kSlowSurface, {}, {}},
+      {"45", "310", "ln(x+y)", holes, {true, false}},
   };
   std::vector<std::vector<uint8_t>> expected;
+  std::vector<std::string> expectedLayers;
   for (const TScene& scene : scenes) {
     tessvane::TPanelTexts texts;
     texts.SegmX = texts.SegmY = scene.Segments;
@@ -289,28 +312,34 @@ void ViewGestureTest::FramesDrawnTwoAtATimeAreTheSingleThreadedPictures() {
     options.PauseMilliseconds = 0;
     tessvane::RenderRun(texts, draw3d, state, host, options);
     expected.push_back(Rgb(draw3d.Image));
+    expectedLayers.push_back(Described(tessvane::LayOutLayers(draw3d, state, scene.Layers)));
   }
   TFrameWorker worker(500, 500);
-  std::vector<std::vector<uint8_t>> shown;
-  QObject::connect(&worker, &TFrameWorker::frameReady,
-                   [&shown](const TFrame& frame) { shown.push_back(Rgb(frame.Image)); });
+  std::vector<std::pair<std::vector<uint8_t>, std::string>> shown;
+  QObject::connect(&worker, &TFrameWorker::frameReady, [&shown](const TFrame& frame) {
+    shown.emplace_back(Rgb(frame.Image), Described(frame.Overlay));
+  });
   std::size_t last = 0;
-  for (int round = 0; round < 4; ++round) {
+  for (int round = 0; round < 5; ++round) {
     for (std::size_t k = 0; k < scenes.size(); ++k) {
       last = (k * 5 + static_cast<std::size_t>(round)) % scenes.size();
       tessvane::TPanelTexts texts;
       texts.SegmX = texts.SegmY = scenes[last].Segments;
       texts.Alfa = scenes[last].Alfa;
       texts.Rov = scenes[last].Rov;
-      worker.Request(texts, scenes[last].Options);
+      worker.Request(texts, scenes[last].Options, scenes[last].Layers);
       QTest::qWait(3 * static_cast<int>(k));
     }
   }
   QTRY_VERIFY_WITH_TIMEOUT(!worker.Busy(), 60000);
   QVERIFY(shown.size() >= 2);
-  for (const std::vector<uint8_t>& frame : shown)
-    QVERIFY(std::find(expected.begin(), expected.end(), frame) != expected.end());
-  QVERIFY(shown.back() == expected[last]);
+  for (const auto& [picture, layers] : shown) {
+    const auto scene = std::find(expected.begin(), expected.end(), picture);
+    QVERIFY(scene != expected.end());
+    QCOMPARE(layers, expectedLayers[static_cast<std::size_t>(scene - expected.begin())]);
+  }
+  QVERIFY(shown.back().first == expected[last]);
+  QVERIFY(expectedLayers[last].find(';') != std::string::npos);  // the last view has its axes
 }
 
 void ViewGestureTest::AFrameErrorIsReportedOnceTheDragEnds() {
