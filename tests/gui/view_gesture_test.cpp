@@ -36,6 +36,8 @@ std::vector<uint8_t> Rgb(const tessvane::TBitmap24& image) {
   return rgb;
 }
 
+constexpr char kSlowSurface[] = "sin(x*y)^2+cos(x)^3*exp(-y^2)-sqrt(abs(x*y)+1)";
+
 // Every line, text and box of the layers, to the bit.
 std::string Described(const tessvane::TOverlay& overlay) {
   std::ostringstream out;
@@ -50,6 +52,23 @@ std::string Described(const tessvane::TOverlay& overlay) {
   return out.str();
 }
 
+// What the run on its own draws for a view: its picture and its layers.
+struct TAlone {
+  std::vector<uint8_t> Picture;
+  std::string Layers;
+};
+TAlone DrawnAlone(const tessvane::TPanelTexts& texts, tessvane::TRunOptions options,
+                  tessvane::TOverlayLayers layers = {}) {
+  tessvane::TDraw3D draw3d;
+  draw3d.SetImage(500, 500);
+  draw3d.SetMemoryImageSize(500, 500);
+  tessvane::TRunState state;
+  tessvane::TRunHost host;
+  options.PauseMilliseconds = 0;
+  tessvane::RenderRun(texts, draw3d, state, host, options);
+  return {Rgb(draw3d.Image), Described(tessvane::LayOutLayers(draw3d, state, layers))};
+}
+
 struct TPanelUnderTest {
   TPanelUnderTest() {
     panel.EndProgram = [this] { ++ended; };
@@ -57,6 +76,12 @@ struct TPanelUnderTest {
     panel.show();
   }
   QLineEdit* Edit(const char* name) { return EditNamed(panel, name); }
+  // A surface whose frames take a while: Segments a side of an f that costs.
+  void SlowSurface(const char* segments) {
+    Edit("EditSegmX")->setText(segments);
+    Edit("EditSegmY")->setText(segments);
+    Edit("EditRov")->setText(kSlowSurface);
+  }
   TDrawWindow& Draw() { return *panel.Draw3D(); }
   QWidget* Picture() { return Draw().Image(); }
   void Drag(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint from, QPoint to, int moves = 4) {
@@ -83,8 +108,6 @@ struct TPanelUnderTest {
   TControl_Panel panel;
   int ended = 0;
 };
-
-constexpr char kSlowSurface[] = "sin(x*y)^2+cos(x)^3*exp(-y^2)-sqrt(abs(x*y)+1)";
 
 // Short decimals, as typed: no exponent, no run of digits a person would not type.
 bool Typable(const QString& text) {
@@ -209,9 +232,7 @@ void ViewGestureTest::HomeRestoresTheViewStartDrew() {
 // A slow surface dragged fast: most frames are overtaken, and the last view is what stays.
 void ViewGestureTest::ANewerViewOvertakesFramesInProgress() {
   TPanelUnderTest t;
-  t.Edit("EditSegmX")->setText("150");
-  t.Edit("EditSegmY")->setText("150");
-  t.Edit("EditRov")->setText(kSlowSurface);
+  t.SlowSurface("150");
   QSignalSpy frames(&t.panel.View().Frames(), &TFrameWorker::frameReady);
   constexpr int kMoves = 39;  // Alfa 20 less 19.5
   t.Drag(Qt::LeftButton, {}, {100, 100}, {100 + kMoves, 100 + kMoves}, kMoves);
@@ -225,9 +246,7 @@ void ViewGestureTest::ANewerViewOvertakesFramesInProgress() {
 // while it moves, and when it stops the last view is what stays.
 void ViewGestureTest::FramesKeepComingWhileTheHandMoves() {
   TPanelUnderTest t;
-  t.Edit("EditSegmX")->setText("300");
-  t.Edit("EditSegmY")->setText("300");
-  t.Edit("EditRov")->setText(kSlowSurface);
+  t.SlowSurface("300");
   QSignalSpy frames(&t.panel.View().Frames(), &TFrameWorker::frameReady);
   QTest::mousePress(t.Picture(), Qt::LeftButton, {}, {100, 100});
   QElapsedTimer clock;
@@ -263,15 +282,7 @@ void ViewGestureTest::AFrameFinishedAfterANewerOneIsNotShown() {
   QTest::qWait(20);  // anything handed back is delivered by now
   QCOMPARE(frames.count(), 1);
   QVERIFY(!worker.Busy());
-  tessvane::TDraw3D draw3d;
-  draw3d.SetImage(500, 500);
-  draw3d.SetMemoryImageSize(500, 500);
-  tessvane::TRunState state;
-  tessvane::TRunHost host;
-  tessvane::TRunOptions options;
-  options.PauseMilliseconds = 0;
-  tessvane::RenderRun(quick, draw3d, state, host, options);
-  QVERIFY(Rgb(frames.at(0).at(0).value<TFrame>().Image) == Rgb(draw3d.Image));
+  QVERIFY(Rgb(frames.at(0).at(0).value<TFrame>().Image) == DrawnAlone(quick, {}).Picture);
 }
 
 // Views asked for in bursts, so that both threads draw at once, each in a
@@ -282,6 +293,13 @@ void ViewGestureTest::FramesDrawnTwoAtATimeAreTheSingleThreadedPictures() {
     const char *Segments, *Alfa, *Rov;
     tessvane::TRunOptions Options;
     tessvane::TOverlayLayers Layers;  // laid out on the frame's thread, as text is measured
+  };
+  const auto textsOf = [](const TScene& scene) {
+    tessvane::TPanelTexts texts;
+    texts.SegmX = texts.SegmY = scene.Segments;
+    texts.Alfa = scene.Alfa;
+    texts.Rov = scene.Rov;
+    return texts;
   };
   tessvane::TRunOptions depth, holes, height;
   depth.DepthTest = depth.Headlight = true;
@@ -299,20 +317,9 @@ void ViewGestureTest::FramesDrawnTwoAtATimeAreTheSingleThreadedPictures() {
   std::vector<std::vector<uint8_t>> expected;
   std::vector<std::string> expectedLayers;
   for (const TScene& scene : scenes) {
-    tessvane::TPanelTexts texts;
-    texts.SegmX = texts.SegmY = scene.Segments;
-    texts.Alfa = scene.Alfa;
-    texts.Rov = scene.Rov;
-    tessvane::TDraw3D draw3d;
-    draw3d.SetImage(500, 500);
-    draw3d.SetMemoryImageSize(500, 500);
-    tessvane::TRunState state;
-    tessvane::TRunHost host;
-    tessvane::TRunOptions options = scene.Options;
-    options.PauseMilliseconds = 0;
-    tessvane::RenderRun(texts, draw3d, state, host, options);
-    expected.push_back(Rgb(draw3d.Image));
-    expectedLayers.push_back(Described(tessvane::LayOutLayers(draw3d, state, scene.Layers)));
+    const TAlone alone = DrawnAlone(textsOf(scene), scene.Options, scene.Layers);
+    expected.push_back(alone.Picture);
+    expectedLayers.push_back(alone.Layers);
   }
   TFrameWorker worker(500, 500);
   std::vector<std::pair<std::vector<uint8_t>, std::string>> shown;
@@ -323,11 +330,7 @@ void ViewGestureTest::FramesDrawnTwoAtATimeAreTheSingleThreadedPictures() {
   for (int round = 0; round < 5; ++round) {
     for (std::size_t k = 0; k < scenes.size(); ++k) {
       last = (k * 5 + static_cast<std::size_t>(round)) % scenes.size();
-      tessvane::TPanelTexts texts;
-      texts.SegmX = texts.SegmY = scenes[last].Segments;
-      texts.Alfa = scenes[last].Alfa;
-      texts.Rov = scenes[last].Rov;
-      worker.Request(texts, scenes[last].Options, scenes[last].Layers);
+      worker.Request(textsOf(scenes[last]), scenes[last].Options, scenes[last].Layers);
       QTest::qWait(3 * static_cast<int>(k));
     }
   }
