@@ -148,6 +148,9 @@ class TRaster {
   void FillNearerRows(const TNearerFill& F);
   template <bool kShaded>
   void FillTinyNearer(const TNearerFill& F);
+  // What the rows make of a tiny triangle, by where its corners lie in its box.
+  struct TTinyPlan;
+  static const TTinyPlan& TinyPlan(unsigned Corners);
   // Per pixel of Image, row by row: the nearness and precedence of what was drawn
   // there, as one number ordered as they are compared; 0 for nothing. Emptying it
   // clears only the rows and columns drawn since it was last emptied.

@@ -6,6 +6,7 @@
 // pixels, as the colours do. The span's end colours come from the edge walk, not
 // from Image, where an edge pixel may have been refused.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstdlib>
@@ -287,29 +288,6 @@ __attribute__((always_inline)) inline void DrawRow(const TEnds& r, int32_t L, in
     draw(r.hi + 1, R, {lines.nearHi, 0});
 }
 
-// A row of at most two columns, as DrawRow would draw it with the lines
-// RowLines gives it: the left end's line reaches the right end only where the
-// left end's edge runs along the row to it, and a shaded row's second pixel,
-// its last, is one whole step on from the first, so exactly the right end's
-// colour.
-template <bool kShaded, class TEnds>
-__attribute__((always_inline)) inline void DrawTinyRow(const TEnds& r, int32_t y, int32_t L, int32_t R,
-                                                       const TEdgeNear (&edges)[3], const TRowStore& s,
-                                                       uint64_t precedence, uint32_t serial, uint32_t flat) {
-  const TEdgeNear &left = edges[r.edgeLo], &right = edges[r.edgeHi];
-  const double nearLo = left.At(r.lo, y), nearHi = right.At(r.hi, y);
-  const TLine leftLine = left.alongX ? left.line : TLine{nearLo, 0};
-  const TLine hiLine = r.loEnd >= r.hi ? leftLine : right.alongX ? right.line : TLine{nearHi, 0};
-  for (int32_t x = L; x <= R; ++x) {
-    const TLine line = x < r.lo    ? TLine{nearLo, 0}
-                       : x == r.lo ? leftLine
-                       : x == r.hi ? hiLine
-                                   : TLine{nearHi, 0};
-    const uint32_t bgr = !kShaded ? flat : x == r.lo ? r.bgrLo : r.bgrHi;
-    DrawPixel<kShaded>(s, x, DepthKey(line.At(x), precedence), bgr, serial);
-  }
-}
-
 bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 bool Same(TScreenPoint a, TScreenPoint b) { return a.x == b.x && a.y == b.y; }
 
@@ -421,48 +399,131 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
     FillNearerRows<kShaded>(fill());
 }
 
-// Within two columns and two rows every edge is at most one step long and is
-// noted, not walked; a row holds at most two pixels, and an edge gives
-// nearness only where a row ends on it.
+// A tiny triangle's rows hold only its corners, each an end of its edges, so
+// which pixels they draw, which edge gives each its nearness and which corner
+// its colour depend only on where the corners lie in the box. The plans are
+// made by the general fill's own notes of the edges, so the two agree.
+struct TRaster::TTinyPlan {
+  struct TPixel {
+    uint8_t dx;      // the column in the box
+    uint8_t edge;    // whose nearness it takes
+    uint8_t corner;  // whose colour a shaded fill gives it
+  };
+  uint8_t count[2];  // pixels in each row
+  TPixel pixel[2][2];
+  // Each edge's ends as its nearness orders them; a point comes first at the
+  // nearer end, which only the nearness tells.
+  uint8_t from[3], to[3];
+  bool alongX[3], point[3];
+  uint8_t used;  // the edges some pixel takes its nearness from
+
+  // Edge E's nearness, as TEdgeNear makes it.
+  TLine Line(int e, const TScreenPoint (&V)[3], const double (&near)[3]) const {
+    const TScreenPoint p = V[from[e]];
+    double np = near[from[e]], slope = 0;
+    const double nq = near[to[e]];
+    if (!point[e])
+      slope = nq - np;
+    else if (np < nq)
+      np = nq;
+    return {np - slope * (alongX[e] ? p.x : p.y), slope};
+  }
+  // The nearness at a pixel of the row at Y, as the rows give it: an edge that
+  // steps by rows holds the row's one value, a line with no step.
+  double At(const TPixel& px, const TLine (&lines)[3], int32_t x, int32_t y) const {
+    const TLine& line = lines[px.edge];
+    return alongX[px.edge] ? line.At(x) : TLine{line.At(y), 0}.At(x);
+  }
+};
+
+const TRaster::TTinyPlan& TRaster::TinyPlan(unsigned Corners) {
+  static const std::array<TTinyPlan, 64> plans = [] {
+    std::array<TTinyPlan, 64> all{};
+    for (unsigned i = 0; i < all.size(); ++i) {
+      TTinyPlan& plan = all[i];
+      TScreenPoint V[3];
+      TColorRGB C[3];
+      for (unsigned k = 0; k < 3; ++k) {
+        V[k] = {static_cast<int32_t>(i >> 2 * k & 1), static_cast<int32_t>(i >> (2 * k + 1) & 1)};
+        C[k] = {0, 0, static_cast<uint8_t>(k)};  // the corner's number as its blue
+      }
+      TRowEnds ends[2] = {kNoEnds, kNoEnds};
+      for (int e = 0; e < 3; ++e) {
+        NoteShortEdge(TEndsNote<TRowEnds, true>{ends, 0, static_cast<uint8_t>(e)}, EdgeEnds(e, V, C));
+        const int a = kEnds[e][0], b = kEnds[e][1];
+        const bool swap = V[b].x < V[a].x || (V[b].x == V[a].x && V[b].y < V[a].y);
+        plan.from[e] = static_cast<uint8_t>(swap ? b : a);
+        plan.to[e] = static_cast<uint8_t>(swap ? a : b);
+        plan.point[e] = Same(V[a], V[b]);
+        plan.alongX[e] = std::abs(V[b].x - V[a].x) >= std::abs(V[b].y - V[a].y);
+      }
+      for (int row = 0; row < 2; ++row) {
+        const TRowEnds& r = ends[row];
+        if (r.lo > r.hi) continue;
+        const auto add = [&](int32_t x, uint8_t edge, uint32_t bgr) {
+          plan.pixel[row][plan.count[row]++] = {static_cast<uint8_t>(x), edge, static_cast<uint8_t>(bgr)};
+          plan.used |= static_cast<uint8_t>(1u << edge);
+        };
+        add(r.lo, r.edgeLo, r.bgrLo);
+        // The left end's line reaches the right end only where its edge runs along the row to it.
+        if (r.hi != r.lo) add(r.hi, r.loEnd >= r.hi ? r.edgeLo : r.edgeHi, r.bgrHi);
+      }
+    }
+    return all;
+  }();
+  return plans[Corners];
+}
+
+// Within two columns and two rows every pixel drawn is a corner, drawn as the
+// triangle's plan says, unless a mark in the box widens a row: the general
+// rows see to that.
 template <bool kShaded>
 __attribute__((always_inline)) inline void TRaster::FillTinyNearer(const TNearerFill& F) {
-  // Copies, not bindings, which a lambda may not capture in every compiler;
-  // and the writes to Image may alias a reference's fields.
-  const TScreenPoint(&V)[3] = F.v;
-  const double(&nears)[3] = F.near;
-  const TColorRGB(&C)[3] = F.colors;
-  const int32_t minX = F.minX, maxX = F.maxX, minY = F.minY, maxY = F.maxY;
+  // Copies: the writes to Image may alias a reference's fields.
+  const TScreenPoint V[3] = {F.v[0], F.v[1], F.v[2]};
+  const double nears[3] = {F.near[0], F.near[1], F.near[2]};
+  const int32_t minX = F.minX, minY = F.minY;
+  const bool twoRows = F.maxY != minY, twoColumns = F.maxX != minX;
   const uint64_t precedence = F.precedence;
   const uint32_t serial = F.serial;
-  TRowEnds ends[2] = {kNoEnds, kNoEnds};
-  // Written out: a loop here is not unrolled.
-  const auto note = [&](int e) __attribute__((always_inline)) {
-    NoteShortEdge(TEndsNote<TRowEnds, kShaded>{ends, minY, static_cast<uint8_t>(e)}, EdgeEnds(e, V, C));
-  };
-  note(0), note(1), note(2);
-  const bool twoRows = maxY != minY;
-  const unsigned used = (1u << ends[0].edgeLo | 1u << ends[0].edgeHi) |
-                        (twoRows ? 1u << ends[1].edgeLo | 1u << ends[1].edgeHi : 0u);
-  TEdgeNear edges[3];
-  if ((used & 1) != 0) edges[0] = EdgeNear<true>(0, V, nears);
-  if ((used & 2) != 0) edges[1] = EdgeNear<true>(1, V, nears);
-  if ((used & 4) != 0) edges[2] = EdgeNear<true>(2, V, nears);
-
   const int32_t width = Image.Width();
-  const uint8_t* begin = Image.Bits();
-  const uint8_t* end = begin + Image.Stride() * Image.Height();
+  const std::ptrdiff_t stride = Image.Stride();
   const std::size_t first = static_cast<std::size_t>(minY) * static_cast<std::size_t>(width);
   TRowStore s{Image.ScanLine(minY), depth_.data() + first, drawnBy_.data() + first};
-  const uint32_t flat = ShadedPut::Packed(C[0]);
-  const auto row = [&](const TRowEnds& r, int32_t y) __attribute__((always_inline)) {
-    int32_t L = r.lo, R = r.hi;
-    if (!kShaded && !raster_marks::FlatSpanInline(s.px, minX, maxX, r.lo, r.hi, begin, end, L, R)) return;
-    DrawTinyRow<kShaded>(r, y, L, R, edges, s, precedence, serial, flat);
+  if constexpr (!kShaded) {
+    const uint8_t* box = s.px + 3 * minX;
+    const bool marked = raster_marks::IsMark(box) || (twoColumns && raster_marks::IsMark(box + 3)) ||
+                        (twoRows && (raster_marks::IsMark(box + stride) ||
+                                     (twoColumns && raster_marks::IsMark(box + stride + 3))));
+    if (marked) [[unlikely]]
+      return FillNearerRows<false>(F);
+  }
+  unsigned corners = 0;
+  for (int k = 0; k < 3; ++k)
+    corners |= static_cast<unsigned>(V[k].x - minX) << 2 * k | static_cast<unsigned>(V[k].y - minY) << (2 * k + 1);
+  const TTinyPlan& plan = TinyPlan(corners);
+  TLine lines[3];
+  // Written out: a loop here is not unrolled.
+  if ((plan.used & 1) != 0) lines[0] = plan.Line(0, V, nears);
+  if ((plan.used & 2) != 0) lines[1] = plan.Line(1, V, nears);
+  if ((plan.used & 4) != 0) lines[2] = plan.Line(2, V, nears);
+  uint32_t bgr[3] = {};
+  if constexpr (kShaded) {
+    for (int k = 0; k < 3; ++k) bgr[k] = ShadedPut::Packed(F.colors[k]);
+  } else {
+    bgr[0] = bgr[1] = bgr[2] = ShadedPut::Packed(F.colors[0]);
+  }
+  const auto row = [&](int r, int32_t y) __attribute__((always_inline)) {
+    for (int k = 0; k < plan.count[r]; ++k) {
+      const TTinyPlan::TPixel& px = plan.pixel[r][k];
+      const int32_t x = minX + px.dx;
+      DrawPixel<kShaded>(s, x, DepthKey(plan.At(px, lines, x, y), precedence), bgr[px.corner], serial);
+    }
   };
-  row(ends[0], minY);
+  row(0, minY);
   if (!twoRows) return;
-  s.px += Image.Stride(), s.key += width, s.by += width;
-  row(ends[1], maxY);
+  s.px += stride, s.key += width, s.by += width;
+  row(1, minY + 1);
 }
 
 template <bool kShaded>
