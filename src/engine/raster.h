@@ -4,6 +4,7 @@
 // Lines and triangles with a point outside the bitmap are dropped whole, silently.
 #pragma once
 
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -150,7 +151,8 @@ class TRaster {
   void FillTinyNearer(const TNearerFill& F);
   // What the rows make of a tiny triangle, by where its corners lie in its box.
   struct TTinyPlan;
-  static const TTinyPlan& TinyPlan(unsigned Corners);
+  static std::array<TTinyPlan, 64> MakeTinyPlans();
+  static const std::array<TTinyPlan, 64> kTinyPlans;  // by Corners: 2 bits, column and row, per corner
   // Per pixel of Image, row by row: the nearness and precedence of what was drawn
   // there, as one number ordered as they are compared; 0 for nothing. Emptying it
   // clears only the rows and columns drawn since it was last emptied.

@@ -436,43 +436,42 @@ struct TRaster::TTinyPlan {
   }
 };
 
-const TRaster::TTinyPlan& TRaster::TinyPlan(unsigned Corners) {
-  static const std::array<TTinyPlan, 64> plans = [] {
-    std::array<TTinyPlan, 64> all{};
-    for (unsigned i = 0; i < all.size(); ++i) {
-      TTinyPlan& plan = all[i];
-      TScreenPoint V[3];
-      TColorRGB C[3];
-      for (unsigned k = 0; k < 3; ++k) {
-        V[k] = {static_cast<int32_t>(i >> 2 * k & 1), static_cast<int32_t>(i >> (2 * k + 1) & 1)};
-        C[k] = {0, 0, static_cast<uint8_t>(k)};  // the corner's number as its blue
-      }
-      TRowEnds ends[2] = {kNoEnds, kNoEnds};
-      for (int e = 0; e < 3; ++e) {
-        NoteShortEdge(TEndsNote<TRowEnds, true>{ends, 0, static_cast<uint8_t>(e)}, EdgeEnds(e, V, C));
-        const int a = kEnds[e][0], b = kEnds[e][1];
-        const bool swap = V[b].x < V[a].x || (V[b].x == V[a].x && V[b].y < V[a].y);
-        plan.from[e] = static_cast<uint8_t>(swap ? b : a);
-        plan.to[e] = static_cast<uint8_t>(swap ? a : b);
-        plan.point[e] = Same(V[a], V[b]);
-        plan.alongX[e] = std::abs(V[b].x - V[a].x) >= std::abs(V[b].y - V[a].y);
-      }
-      for (int row = 0; row < 2; ++row) {
-        const TRowEnds& r = ends[row];
-        if (r.lo > r.hi) continue;
-        const auto add = [&](int32_t x, uint8_t edge, uint32_t bgr) {
-          plan.pixel[row][plan.count[row]++] = {static_cast<uint8_t>(x), edge, static_cast<uint8_t>(bgr)};
-          plan.used |= static_cast<uint8_t>(1u << edge);
-        };
-        add(r.lo, r.edgeLo, r.bgrLo);
-        // The left end's line reaches the right end only where its edge runs along the row to it.
-        if (r.hi != r.lo) add(r.hi, r.loEnd >= r.hi ? r.edgeLo : r.edgeHi, r.bgrHi);
-      }
+std::array<TRaster::TTinyPlan, 64> TRaster::MakeTinyPlans() {
+  std::array<TTinyPlan, 64> all{};
+  for (unsigned i = 0; i < all.size(); ++i) {
+    TTinyPlan& plan = all[i];
+    TScreenPoint V[3];
+    TColorRGB C[3];
+    for (unsigned k = 0; k < 3; ++k) {
+      V[k] = {static_cast<int32_t>(i >> 2 * k & 1), static_cast<int32_t>(i >> (2 * k + 1) & 1)};
+      C[k] = {0, 0, static_cast<uint8_t>(k)};  // the corner's number as its blue
     }
-    return all;
-  }();
-  return plans[Corners];
+    TRowEnds ends[2] = {kNoEnds, kNoEnds};
+    for (int e = 0; e < 3; ++e) {
+      NoteShortEdge(TEndsNote<TRowEnds, true>{ends, 0, static_cast<uint8_t>(e)}, EdgeEnds(e, V, C));
+      const int a = kEnds[e][0], b = kEnds[e][1];
+      const bool swap = V[b].x < V[a].x || (V[b].x == V[a].x && V[b].y < V[a].y);
+      plan.from[e] = static_cast<uint8_t>(swap ? b : a);
+      plan.to[e] = static_cast<uint8_t>(swap ? a : b);
+      plan.point[e] = Same(V[a], V[b]);
+      plan.alongX[e] = std::abs(V[b].x - V[a].x) >= std::abs(V[b].y - V[a].y);
+    }
+    for (int row = 0; row < 2; ++row) {
+      const TRowEnds& r = ends[row];
+      if (r.lo > r.hi) continue;
+      const auto add = [&](int32_t x, uint8_t edge, uint32_t bgr) {
+        plan.pixel[row][plan.count[row]++] = {static_cast<uint8_t>(x), edge, static_cast<uint8_t>(bgr)};
+        plan.used |= static_cast<uint8_t>(1u << edge);
+      };
+      add(r.lo, r.edgeLo, r.bgrLo);
+      // The left end's line reaches the right end only where its edge runs along the row to it.
+      if (r.hi != r.lo) add(r.hi, r.loEnd >= r.hi ? r.edgeLo : r.edgeHi, r.bgrHi);
+    }
+  }
+  return all;
 }
+
+const std::array<TRaster::TTinyPlan, 64> TRaster::kTinyPlans = MakeTinyPlans();
 
 // Within two columns and two rows every pixel drawn is a corner, drawn as the
 // triangle's plan says, unless a mark in the box widens a row: the general
@@ -498,32 +497,29 @@ __attribute__((always_inline)) inline void TRaster::FillTinyNearer(const TNearer
     if (marked) [[unlikely]]
       return FillNearerRows<false>(F);
   }
-  unsigned corners = 0;
-  for (int k = 0; k < 3; ++k)
-    corners |= static_cast<unsigned>(V[k].x - minX) << 2 * k | static_cast<unsigned>(V[k].y - minY) << (2 * k + 1);
-  const TTinyPlan& plan = TinyPlan(corners);
+  const auto corner = [&](TScreenPoint p) {
+    return static_cast<unsigned>(p.x - minX) | static_cast<unsigned>(p.y - minY) << 1;
+  };
+  const TTinyPlan& plan = kTinyPlans[corner(V[0]) | corner(V[1]) << 2 | corner(V[2]) << 4];
   TLine lines[3];
   // Written out: a loop here is not unrolled.
   if ((plan.used & 1) != 0) lines[0] = plan.Line(0, V, nears);
   if ((plan.used & 2) != 0) lines[1] = plan.Line(1, V, nears);
   if ((plan.used & 4) != 0) lines[2] = plan.Line(2, V, nears);
-  uint32_t bgr[3] = {};
-  if constexpr (kShaded) {
-    for (int k = 0; k < 3; ++k) bgr[k] = ShadedPut::Packed(F.colors[k]);
-  } else {
-    bgr[0] = bgr[1] = bgr[2] = ShadedPut::Packed(F.colors[0]);
-  }
-  const auto row = [&](int r, int32_t y) __attribute__((always_inline)) {
-    for (int k = 0; k < plan.count[r]; ++k) {
-      const TTinyPlan::TPixel& px = plan.pixel[r][k];
-      const int32_t x = minX + px.dx;
-      DrawPixel<kShaded>(s, x, DepthKey(plan.At(px, lines, x, y), precedence), bgr[px.corner], serial);
-    }
+  const uint32_t bgr[3] = {ShadedPut::Packed(F.colors[0]), kShaded ? ShadedPut::Packed(F.colors[1]) : 0,
+                           kShaded ? ShadedPut::Packed(F.colors[2]) : 0};
+  const auto draw = [&](const TTinyPlan::TPixel& px, int32_t y) __attribute__((always_inline)) {
+    const int32_t x = minX + px.dx;
+    DrawPixel<kShaded>(s, x, DepthKey(plan.At(px, lines, x, y), precedence), bgr[kShaded ? px.corner : 0],
+                       serial);
   };
-  row(0, minY);
+  // A row holds one pixel or two.
+  draw(plan.pixel[0][0], minY);
+  if (plan.count[0] == 2) draw(plan.pixel[0][1], minY);
   if (!twoRows) return;
   s.px += stride, s.key += width, s.by += width;
-  row(1, minY + 1);
+  draw(plan.pixel[1][0], minY + 1);
+  if (plan.count[1] == 2) draw(plan.pixel[1][1], minY + 1);
 }
 
 template <bool kShaded>
