@@ -105,9 +105,9 @@ class TRaster {
   // Whether a shaded pass that repeats the flat pass reuses its winners (see
   // TReplay below); either way the pictures are the same. Off only to test that.
   bool ReuseFlatWinners = true;
-  // Whether triangles within two columns and two rows take a fill of their own,
-  // which notes their edges without walking them; either way the pictures are
-  // the same. Off only to test that.
+  // Whether triangles within two columns and three rows take a fill of their
+  // own, planned once for each way their corners can lie in the box; either
+  // way the pictures are the same. Off only to test that.
   bool TinyDepthFills = true;
 
   TBitmap24 Image;
@@ -150,9 +150,12 @@ class TRaster {
   template <bool kShaded>
   void FillTinyNearer(const TNearerFill& F);
   // What the rows make of a tiny triangle, by where its corners lie in its box.
+  // By where the corners lie in the box: for each, 3 bits, its column and then its row.
+  static constexpr int32_t kTinyRows = 3;
+  static constexpr std::size_t kTinyPlanCount = 512;
   struct TTinyPlan;
-  static std::array<TTinyPlan, 64> MakeTinyPlans();
-  static const std::array<TTinyPlan, 64> kTinyPlans;  // by Corners: 2 bits, column and row, per corner
+  static std::array<TTinyPlan, kTinyPlanCount> MakeTinyPlans();
+  static const std::array<TTinyPlan, kTinyPlanCount> kTinyPlans;
   // Per pixel of Image, row by row: the nearness and precedence of what was drawn
   // there, as one number ordered as they are compared; 0 for nothing. Emptying it
   // clears only the rows and columns drawn since it was last emptied.

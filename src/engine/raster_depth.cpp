@@ -393,29 +393,34 @@ void TRaster::FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth
     return TNearerFill{V, nears, Colors, minX, maxX, minY, maxY, Ordered(Depth.Precedence), serial};
   };
   // A replayed shaded fill compares keys only after a tie, which the rows do.
-  if (TinyDepthFills && maxX - minX <= 1 && maxY - minY <= 1 && !(kShaded && serial != 0))
+  if (TinyDepthFills && maxX - minX <= 1 && maxY - minY < kTinyRows && !(kShaded && serial != 0))
     FillTinyNearer<kShaded>(fill());
   else
     FillNearerRows<kShaded>(fill());
 }
 
-// A tiny triangle's rows hold only its corners, each an end of its edges, so
-// which pixels they draw, which edge gives each its nearness and which corner
+// A tiny triangle's rows hold at most two pixels, each on an edge, so which
+// pixels they draw, which edge gives each its nearness and where each takes
 // its colour depend only on where the corners lie in the box. The plans are
 // made by the general fill's own notes of the edges, so the two agree.
 struct TRaster::TTinyPlan {
+  // Where a pixel of a shaded fill takes its colour: a corner, or the middle
+  // pixel of an edge two steps long.
+  enum TColour : uint8_t { kCornerA, kCornerB, kCornerC, kMiddle0, kMiddle1, kMiddle2 };
   struct TPixel {
-    uint8_t dx;      // the column in the box
-    uint8_t edge;    // whose nearness it takes
-    uint8_t corner;  // whose colour a shaded fill gives it
+    uint8_t dx;    // the column in the box
+    uint8_t edge;  // whose nearness it takes
+    TColour colour;
   };
-  uint8_t count[2];  // pixels in each row
-  TPixel pixel[2][2];
+  uint8_t count[kTinyRows];  // pixels in each row
+  TPixel pixel[kTinyRows][2];
   // Each edge's ends as its nearness orders them; a point comes first at the
   // nearer end, which only the nearness tells.
   uint8_t from[3], to[3];
   bool alongX[3], point[3];
-  uint8_t used;  // the edges some pixel takes its nearness from
+  double perStep[3];  // 1 over the edge's steps, 1 or 1/2: the same as dividing by them
+  uint8_t used;       // the edges some pixel takes its nearness from
+  bool middles;       // whether some pixel takes a middle colour
 
   // Edge E's nearness, as TEdgeNear makes it.
   TLine Line(int e, const TScreenPoint (&V)[3], const double (&near)[3]) const {
@@ -423,45 +428,78 @@ struct TRaster::TTinyPlan {
     double np = near[from[e]], slope = 0;
     const double nq = near[to[e]];
     if (!point[e])
-      slope = nq - np;
+      slope = (nq - np) * perStep[e];
     else if (np < nq)
       np = nq;
     return {np - slope * (alongX[e] ? p.x : p.y), slope};
   }
-  // The nearness at a pixel of the row at Y, as the rows give it: an edge that
-  // steps by rows holds the row's one value, a line with no step.
+  // The nearness at a pixel of the row at Y, as the rows give it. Where they
+  // hold an edge's value at the row as a line with no step, the line's added
+  // 0 changes nothing: an edge's nearness is never -0.
   double At(const TPixel& px, const TLine (&lines)[3], int32_t x, int32_t y) const {
-    const TLine& line = lines[px.edge];
-    return alongX[px.edge] ? line.At(x) : TLine{line.At(y), 0}.At(x);
+    return lines[px.edge].At(alongX[px.edge] ? x : y);
   }
 };
 
-std::array<TRaster::TTinyPlan, 64> TRaster::MakeTinyPlans() {
-  std::array<TTinyPlan, 64> all{};
-  for (unsigned i = 0; i < all.size(); ++i) {
-    TTinyPlan& plan = all[i];
-    TScreenPoint V[3];
-    TColorRGB C[3];
-    for (unsigned k = 0; k < 3; ++k) {
-      V[k] = {static_cast<int32_t>(i >> 2 * k & 1), static_cast<int32_t>(i >> (2 * k + 1) & 1)};
-      C[k] = {0, 0, static_cast<uint8_t>(k)};  // the corner's number as its blue
+namespace {
+
+// Notes edge E's pixels in the rows of the box from Top, walking it, or for
+// an edge known to be at most one step, noting its ends.
+template <class TRow, bool kShaded>
+__attribute__((always_inline)) inline void NoteEdge(TRow* rows, int32_t top, int e,
+                                                    const TScreenPoint (&V)[3], const TColorRGB (&C)[3],
+                                                    bool shortEdge, TBitmap24& bmp) {
+  const TEdgeEnds ends = EdgeEnds(e, V, C);
+  const TEndsNote<TRow, kShaded> note{rows, top, static_cast<uint8_t>(e)};
+  if (shortEdge) return NoteShortEdge(note, ends);
+  EndsPut<TRow, kShaded> put{note, ShadedPut(ends.c1, ends.c2, kShaded ? Pixels(ends.p1, ends.p2) : 0)};
+  raster_walk::Walk(bmp, ends.p1, ends.p2, put);
+}
+
+}  // namespace
+
+// Flattened: a walk called from here too would no longer be inlined into the fills.
+__attribute__((flatten)) std::array<TRaster::TTinyPlan, TRaster::kTinyPlanCount> TRaster::MakeTinyPlans() {
+  std::array<TTinyPlan, kTinyPlanCount> all{};
+  TBitmap24 box;
+  box.Reset(2, kTinyRows);
+  // The corners' colours as blues whose middles differ from them and from one another.
+  const TColorRGB C[3] = {{0, 0, 0}, {0, 0, 40}, {0, 0, 200}};
+  const auto colourOf = [](uint32_t bgr) {
+    switch (bgr) {
+      case 0: return TTinyPlan::kCornerA;
+      case 40: return TTinyPlan::kCornerB;
+      case 200: return TTinyPlan::kCornerC;
+      case 20: return TTinyPlan::kMiddle0;
+      case 120: return TTinyPlan::kMiddle1;
+      default: return TTinyPlan::kMiddle2;  // 100
     }
-    TRowEnds ends[2] = {kNoEnds, kNoEnds};
+  };
+  for (unsigned i = 0; i < all.size(); ++i) {
+    TScreenPoint V[3];
+    for (unsigned k = 0; k < 3; ++k)
+      V[k] = {static_cast<int32_t>(i >> 3 * k & 1), static_cast<int32_t>(i >> (3 * k + 1) & 3)};
+    const int32_t maxY = std::max({V[0].y, V[1].y, V[2].y});
+    if (maxY >= kTinyRows) continue;  // no such box
+    TTinyPlan& plan = all[i];
+    TRowEnds ends[kTinyRows] = {kNoEnds, kNoEnds, kNoEnds};
     for (int e = 0; e < 3; ++e) {
-      NoteShortEdge(TEndsNote<TRowEnds, true>{ends, 0, static_cast<uint8_t>(e)}, EdgeEnds(e, V, C));
+      NoteEdge<TRowEnds, true>(ends, 0, e, V, C, maxY <= 1, box);
       const int a = kEnds[e][0], b = kEnds[e][1];
       const bool swap = V[b].x < V[a].x || (V[b].x == V[a].x && V[b].y < V[a].y);
       plan.from[e] = static_cast<uint8_t>(swap ? b : a);
       plan.to[e] = static_cast<uint8_t>(swap ? a : b);
       plan.point[e] = Same(V[a], V[b]);
       plan.alongX[e] = std::abs(V[b].x - V[a].x) >= std::abs(V[b].y - V[a].y);
+      plan.perStep[e] = plan.point[e] ? 0 : 1.0 / Pixels(V[a], V[b]);
     }
-    for (int row = 0; row < 2; ++row) {
+    for (int row = 0; row <= maxY; ++row) {
       const TRowEnds& r = ends[row];
-      if (r.lo > r.hi) continue;
       const auto add = [&](int32_t x, uint8_t edge, uint32_t bgr) {
-        plan.pixel[row][plan.count[row]++] = {static_cast<uint8_t>(x), edge, static_cast<uint8_t>(bgr)};
+        const TTinyPlan::TColour colour = colourOf(bgr);
+        plan.pixel[row][plan.count[row]++] = {static_cast<uint8_t>(x), edge, colour};
         plan.used |= static_cast<uint8_t>(1u << edge);
+        plan.middles |= colour >= TTinyPlan::kMiddle0;
       };
       add(r.lo, r.edgeLo, r.bgrLo);
       // The left end's line reaches the right end only where its edge runs along the row to it.
@@ -471,18 +509,17 @@ std::array<TRaster::TTinyPlan, 64> TRaster::MakeTinyPlans() {
   return all;
 }
 
-const std::array<TRaster::TTinyPlan, 64> TRaster::kTinyPlans = MakeTinyPlans();
+const std::array<TRaster::TTinyPlan, TRaster::kTinyPlanCount> TRaster::kTinyPlans = MakeTinyPlans();
 
-// Within two columns and two rows every pixel drawn is a corner, drawn as the
-// triangle's plan says, unless a mark in the box widens a row: the general
+// Within two columns and three rows every pixel drawn is on an edge, drawn as
+// the triangle's plan says, unless a mark in the box widens a row: the general
 // rows see to that.
 template <bool kShaded>
 __attribute__((always_inline)) inline void TRaster::FillTinyNearer(const TNearerFill& F) {
   // Copies: the writes to Image may alias a reference's fields.
   const TScreenPoint V[3] = {F.v[0], F.v[1], F.v[2]};
   const double nears[3] = {F.near[0], F.near[1], F.near[2]};
-  const int32_t minX = F.minX, minY = F.minY;
-  const bool twoRows = F.maxY != minY, twoColumns = F.maxX != minX;
+  const int32_t minX = F.minX, minY = F.minY, rows = F.maxY - minY + 1;
   const uint64_t precedence = F.precedence;
   const uint32_t serial = F.serial;
   const int32_t width = Image.Width();
@@ -490,36 +527,54 @@ __attribute__((always_inline)) inline void TRaster::FillTinyNearer(const TNearer
   const std::size_t first = static_cast<std::size_t>(minY) * static_cast<std::size_t>(width);
   TRowStore s{Image.ScanLine(minY), depth_.data() + first, drawnBy_.data() + first};
   if constexpr (!kShaded) {
+    const bool twoColumns = F.maxX != minX;
     const uint8_t* box = s.px + 3 * minX;
-    const bool marked = raster_marks::IsMark(box) || (twoColumns && raster_marks::IsMark(box + 3)) ||
-                        (twoRows && (raster_marks::IsMark(box + stride) ||
-                                     (twoColumns && raster_marks::IsMark(box + stride + 3))));
-    if (marked) [[unlikely]]
-      return FillNearerRows<false>(F);
+    for (int32_t row = 0; row < rows; ++row, box += stride) {
+      if (raster_marks::IsMark(box) || (twoColumns && raster_marks::IsMark(box + 3))) [[unlikely]]
+        return FillNearerRows<false>(F);
+    }
   }
   const auto corner = [&](TScreenPoint p) {
     return static_cast<unsigned>(p.x - minX) | static_cast<unsigned>(p.y - minY) << 1;
   };
-  const TTinyPlan& plan = kTinyPlans[corner(V[0]) | corner(V[1]) << 2 | corner(V[2]) << 4];
+  const TTinyPlan& plan = kTinyPlans[corner(V[0]) | corner(V[1]) << 3 | corner(V[2]) << 6];
   TLine lines[3];
   // Written out: a loop here is not unrolled.
   if ((plan.used & 1) != 0) lines[0] = plan.Line(0, V, nears);
   if ((plan.used & 2) != 0) lines[1] = plan.Line(1, V, nears);
   if ((plan.used & 4) != 0) lines[2] = plan.Line(2, V, nears);
-  const uint32_t bgr[3] = {ShadedPut::Packed(F.colors[0]), kShaded ? ShadedPut::Packed(F.colors[1]) : 0,
-                           kShaded ? ShadedPut::Packed(F.colors[2]) : 0};
+  uint32_t bgr[6] = {ShadedPut::Packed(F.colors[0])};
+  if constexpr (kShaded) {
+    const TColorRGB C[3] = {F.colors[0], F.colors[1], F.colors[2]};
+    bgr[1] = ShadedPut::Packed(C[1]);
+    bgr[2] = ShadedPut::Packed(C[2]);
+    if (plan.middles) [[unlikely]] {
+      for (int e = 0; e < 3; ++e) {
+        // The walk's colour one step into an edge of two.
+        const TEdgeEnds ends = EdgeEnds(e, V, C);
+        ShadedPut walk(ends.c1, ends.c2, 2);
+        walk.Next();
+        bgr[TTinyPlan::kMiddle0 + e] = walk.Next();
+      }
+    }
+  }
   const auto draw = [&](const TTinyPlan::TPixel& px, int32_t y) __attribute__((always_inline)) {
     const int32_t x = minX + px.dx;
-    DrawPixel<kShaded>(s, x, DepthKey(plan.At(px, lines, x, y), precedence), bgr[kShaded ? px.corner : 0],
+    DrawPixel<kShaded>(s, x, DepthKey(plan.At(px, lines, x, y), precedence), bgr[kShaded ? px.colour : 0],
                        serial);
   };
   // A row holds one pixel or two.
-  draw(plan.pixel[0][0], minY);
-  if (plan.count[0] == 2) draw(plan.pixel[0][1], minY);
-  if (!twoRows) return;
+  const auto row = [&](int32_t k) __attribute__((always_inline)) {
+    draw(plan.pixel[k][0], minY + k);
+    if (plan.count[k] == 2) draw(plan.pixel[k][1], minY + k);
+  };
+  row(0);
+  if (rows == 1) return;
   s.px += stride, s.key += width, s.by += width;
-  draw(plan.pixel[1][0], minY + 1);
-  if (plan.count[1] == 2) draw(plan.pixel[1][1], minY + 1);
+  row(1);
+  if (rows == 2) return;
+  s.px += stride, s.key += width, s.by += width;
+  row(2);
 }
 
 template <bool kShaded>
@@ -536,14 +591,7 @@ void TRaster::FillNearerRows(const TNearerFill& F) {
   TEdgeNear edges[3];
   for (int e = 0; e < 3; ++e) {
     if (!replayed) edges[e] = EdgeNear(e, V, nears);
-    const TEdgeEnds ends = EdgeEnds(e, V, Colors);
-    const TEndsNote<TRowEnds, kShaded> note{rowEnds_.data(), minY, static_cast<uint8_t>(e)};
-    if (tiny) {
-      NoteShortEdge(note, ends);
-      continue;
-    }
-    EndsPut<TRowEnds, kShaded> put{note, ShadedPut(ends.c1, ends.c2, kShaded ? Pixels(ends.p1, ends.p2) : 0)};
-    raster_walk::Walk(Image, ends.p1, ends.p2, put);
+    NoteEdge<TRowEnds, kShaded>(rowEnds_.data(), minY, e, V, Colors, tiny, Image);
   }
   // Within two columns a row has no pixel between its ends' runs, where the step applies.
   const double columnStep = replayed || maxX - minX <= 1 ? 0 : ColumnStep(V, nears);

@@ -334,11 +334,12 @@ TEST(DepthFill, ShadedPassReusingTheFlatWinnersPaintsWhatTheKeysPaint) {
   }
 }
 
-// Triangles within two columns and two rows, the most of a large grid's, take
-// a fill of their own. Crowded into a small block, with corners that meet,
-// nearness that ties or differs in the last bits, either precedence and stray
-// marks, each picture on the way is the one the general fill gives: a flat
-// pass, then a shaded pass that either repeats it or draws other triangles.
+// Triangles within two columns and three rows, the most of a large grid's,
+// take a fill of their own. Crowded into a small block, with corners that
+// meet, edges of two steps, nearness that ties or differs in the last bits,
+// either precedence and stray marks, each picture on the way is the one the
+// general fill gives: a flat pass, then a shaded pass that either repeats it
+// or draws other triangles.
 TEST(DepthFill, TinyTrianglesPaintWhatTheGeneralFillPaints) {
   TRandomScene random(20261218);
   const auto pick = [&](int32_t lo, int32_t hi) { return random.Pick(lo, hi); };
@@ -355,9 +356,10 @@ TEST(DepthFill, TinyTrianglesPaintWhatTheGeneralFillPaints) {
                              std::nextafter(midway, 0.0),
                              0.1};
   const auto tiny = [&](bool shaded) {
-    const TScreenPoint m{pick(0, 3), pick(0, 3)};
+    const TScreenPoint m{pick(0, 3), pick(0, 2)};
     TTri t{{}, {random.Colour(), random.Colour(), random.Colour()}, shaded};
-    for (TScreenPoint& p : t.v) p = {m.x + pick(0, 1), m.y + pick(0, 1)};
+    const int32_t rows = pick(1, 2);  // more rows, fewer in the block
+    for (TScreenPoint& p : t.v) p = {m.x + pick(0, 1), m.y + pick(0, rows)};
     const TTriangleDepth d{nearness[pick(0, 7)], nearness[pick(0, 7)], nearness[pick(0, 7)],
                            float(pick(0, 1))};
     return std::pair{t, d};
