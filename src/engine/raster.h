@@ -143,14 +143,14 @@ class TRaster {
   template <bool kShaded>
   void FillNearer(const TScreenPoint (&V)[3], const TTriangleDepth& Depth, const TColorRGB (&Colors)[3]);
   // The rest of a fill that FillNearer has bounded and numbered; the tiny one
-  // for a triangle within two columns and two rows that is not replayed.
+  // for a triangle within two columns and three rows that is not replayed.
   struct TNearerFill;
   template <bool kShaded>
   void FillNearerRows(const TNearerFill& F);
   template <bool kShaded>
   void FillTinyNearer(const TNearerFill& F);
-  // What the rows make of a tiny triangle, by where its corners lie in its box.
-  // By where the corners lie in the box: for each, 3 bits, its column and then its row.
+  // What the rows make of a tiny triangle, looked up by where its corners lie
+  // in its box: for each corner 3 bits, its column and then its row.
   static constexpr int32_t kTinyRows = 3;
   static constexpr std::size_t kTinyPlanCount = 512;
   struct TTinyPlan;

@@ -479,8 +479,9 @@ __attribute__((flatten)) std::array<TRaster::TTinyPlan, TRaster::kTinyPlanCount>
     TScreenPoint V[3];
     for (unsigned k = 0; k < 3; ++k)
       V[k] = {static_cast<int32_t>(i >> 3 * k & 1), static_cast<int32_t>(i >> (3 * k + 1) & 3)};
+    const int32_t minX = std::min({V[0].x, V[1].x, V[2].x}), minY = std::min({V[0].y, V[1].y, V[2].y});
     const int32_t maxY = std::max({V[0].y, V[1].y, V[2].y});
-    if (maxY >= kTinyRows) continue;  // no such box
+    if (minX != 0 || minY != 0 || maxY >= kTinyRows) continue;  // not a box's corners
     TTinyPlan& plan = all[i];
     TRowEnds ends[kTinyRows] = {kNoEnds, kNoEnds, kNoEnds};
     for (int e = 0; e < 3; ++e) {
@@ -509,7 +510,10 @@ __attribute__((flatten)) std::array<TRaster::TTinyPlan, TRaster::kTinyPlanCount>
   return all;
 }
 
-const std::array<TRaster::TTinyPlan, TRaster::kTinyPlanCount> TRaster::kTinyPlans = MakeTinyPlans();
+// Made before the statics of other files, which might draw, and without the
+// check on every fill that a table made on first use would cost.
+const std::array<TRaster::TTinyPlan, TRaster::kTinyPlanCount> TRaster::kTinyPlans
+    __attribute__((init_priority(101))) = MakeTinyPlans();
 
 // Within two columns and three rows every pixel drawn is on an edge, drawn as
 // the triangle's plan says, unless a mark in the box widens a row: the general
