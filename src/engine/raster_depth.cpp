@@ -22,6 +22,12 @@ namespace {
 using raster_walk::Pixels;
 using raster_walk::ShadedPut;
 
+bool Same(TScreenPoint a, TScreenPoint b) { return a.x == b.x && a.y == b.y; }
+// Whether Q comes before P on an edge: by column, then row.
+bool Before(TScreenPoint q, TScreenPoint p) { return q.x < p.x || (q.x == p.x && q.y < p.y); }
+// Whether the walk from P to Q steps every column (else every row).
+bool StepsColumns(TScreenPoint p, TScreenPoint q) { return std::abs(q.x - p.x) >= std::abs(q.y - p.y); }
+
 // Nearness as a linear function of the column in one row: at column 0, and per column.
 struct TLine {
   double base, step;
@@ -42,12 +48,12 @@ struct TEdgeNear {
   template <bool kShort = false>
   TEdgeNear(TScreenPoint p, double np, TScreenPoint q, double nq, std::bool_constant<kShort> = {}) {
     // Ends on one pixel: the nearer one stands at step 0, which is all there is.
-    const bool swapEnds = q.x < p.x || (q.x == p.x && (q.y < p.y || (q.y == p.y && np < nq)));
+    const bool swapEnds = Before(q, p) || (Same(q, p) && np < nq);
     if (swapEnds) {
       std::swap(p, q);
       std::swap(np, nq);
     }
-    alongX = std::abs(q.x - p.x) >= std::abs(q.y - p.y);
+    alongX = StepsColumns(p, q);
     const int32_t steps = kShort ? int32_t{q.x != p.x || q.y != p.y} : Pixels(p, q);
     const double slope = steps > 0 ? (kShort ? nq - np : (nq - np) / steps) : 0;
     // Going down the rows when they step; p comes first, so p.y <= q.y then.
@@ -289,7 +295,6 @@ __attribute__((always_inline)) inline void DrawRow(const TEnds& r, int32_t L, in
 }
 
 bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
-bool Same(TScreenPoint a, TScreenPoint b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
 
@@ -487,11 +492,12 @@ __attribute__((flatten)) std::array<TRaster::TTinyPlan, TRaster::kTinyPlanCount>
     for (int e = 0; e < 3; ++e) {
       NoteEdge<TRowEnds, true>(ends, 0, e, V, C, maxY <= 1, box);
       const int a = kEnds[e][0], b = kEnds[e][1];
-      const bool swap = V[b].x < V[a].x || (V[b].x == V[a].x && V[b].y < V[a].y);
+      // As TEdgeNear orders them; which end of a point comes first only the nearness tells.
+      const bool swap = Before(V[b], V[a]);
       plan.from[e] = static_cast<uint8_t>(swap ? b : a);
       plan.to[e] = static_cast<uint8_t>(swap ? a : b);
       plan.point[e] = Same(V[a], V[b]);
-      plan.alongX[e] = std::abs(V[b].x - V[a].x) >= std::abs(V[b].y - V[a].y);
+      plan.alongX[e] = StepsColumns(V[a], V[b]);
       plan.perStep[e] = plan.point[e] ? 0 : 1.0 / Pixels(V[a], V[b]);
     }
     for (int row = 0; row <= maxY; ++row) {
