@@ -89,37 +89,9 @@ void FillShaded(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate);
 }
 
-// The same triangles through the depth-tested fills, each at a nearness of its
-// own, every other one behind what is already drawn. The depth is not emptied
-// between passes: a triangle meets its own nearness again, and an equal one wins.
-template <bool kShaded>
-void FillNearer(benchmark::State& state) {
-  const TWorkload w = MakeWorkload(static_cast<int32_t>(state.range(0)));
-  TRaster r = MakeRaster();
-  r.ClearDepth();
-  for (auto _ : state) {
-    for (std::size_t k = 0; k < w.triangles.size(); ++k) {
-      const TTriangle& t = w.triangles[k];
-      const double near = k % 2 == 0 ? 1.0 + k : 1.0 / (1.0 + k);
-      const TTriangleDepth depth{near, near, near, 0};
-      if (kShaded)
-        r.FillShadedTriangleNearer(t.v[0], t.v[1], t.v[2], depth, t.a, t.b, t.c);
-      else
-        r.FillTriangleNearer(t.v[0], t.v[1], t.v[2], depth, t.a);
-    }
-    benchmark::DoNotOptimize(r.Image.Bits());
-  }
-  state.counters["triangles"] = benchmark::Counter(double(w.triangles.size()) * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
-}
-void FillFlatNearer(benchmark::State& state) { FillNearer<false>(state); }
-void FillShadedNearer(benchmark::State& state) { FillNearer<true>(state); }
-
 // Arg 0 is the mix of sizes; the others one size class alone.
 BENCHMARK(FillFlat)->Arg(0)->Arg(8)->Arg(32)->Arg(128);
-BENCHMARK(FillFlatNearer)->Arg(0)->Arg(8)->Arg(32)->Arg(128);
 BENCHMARK(FillShaded)->Arg(0)->Arg(8)->Arg(32)->Arg(128);
-BENCHMARK(FillShadedNearer)->Arg(0)->Arg(8)->Arg(32)->Arg(128);
 
 void ClearImage(benchmark::State& state) {
   TRaster r = MakeRaster();

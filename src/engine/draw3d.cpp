@@ -4,12 +4,6 @@ namespace tessvane {
 
 namespace {
 
-// Equal nearness, where two triangles share an edge, goes to the triangle nearer
-// the eye as a whole: the larger sum of its vertices' nearness.
-TTriangleDepth DepthOf(const double (&near)[3]) {
-  return {near[0], near[1], near[2], static_cast<float>(near[0] + near[1] + near[2])};
-}
-
 bool Inside(const TBitmap24& b, TScreenPoint p) {
   return p.x >= 0 && p.x < b.Width() && p.y >= 0 && p.y < b.Height();
 }
@@ -57,41 +51,12 @@ void TDraw3D::DrawShadedTriangle3D(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColor
   FillShadedTriangle(S[0], S[1], S[2], Color1, Color2, Color3);
 }
 
-// An exported run hears of these triangles too, in drawing order: a vector
-// file paints them over one another as they come, without the depth test.
-void TDraw3D::DrawTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color) {
-  DrawNearer({P1, P2, P3}, {Color, Color, Color}, false);
+void TDraw3D::FillProjected(const TProjectedPoint (&P)[3], TColorRGB Color) {
+  FillTriangle(P[0].S, P[1].S, P[2].S, Color);
 }
 
-void TDraw3D::DrawShadedTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color1,
-                                         TColorRGB Color2, TColorRGB Color3) {
-  DrawNearer({P1, P2, P3}, {Color1, Color2, Color3}, true);
-}
-
-void TDraw3D::DrawNearer(const TPoint3D (&P)[3], const TColorRGB (&C)[3], bool Shaded) {
-  TProjectedPoint V[3];
-  ProjectVertices(P, {&V[0], &V[1], &V[2]});
-  if (Observer != nullptr) [[unlikely]]
-    TellObserver(P, {V[0].S, V[1].S, V[2].S}, C, Shaded);
-  if (Shaded)
-    FillShadedProjected(V, C, true);
-  else
-    FillProjected(V, C[0], true);
-}
-
-void TDraw3D::FillProjected(const TProjectedPoint (&P)[3], TColorRGB Color, bool Nearer) {
-  if (Nearer)
-    FillTriangleNearer(P[0].S, P[1].S, P[2].S, DepthOf({P[0].Near, P[1].Near, P[2].Near}), Color);
-  else
-    FillTriangle(P[0].S, P[1].S, P[2].S, Color);
-}
-
-void TDraw3D::FillShadedProjected(const TProjectedPoint (&P)[3], const TColorRGB (&C)[3], bool Nearer) {
-  if (Nearer)
-    FillShadedTriangleNearer(P[0].S, P[1].S, P[2].S, DepthOf({P[0].Near, P[1].Near, P[2].Near}), C[0], C[1],
-                             C[2]);
-  else
-    FillShadedTriangle(P[0].S, P[1].S, P[2].S, C[0], C[1], C[2]);
+void TDraw3D::FillShadedProjected(const TProjectedPoint (&P)[3], const TColorRGB (&C)[3]) {
+  FillShadedTriangle(P[0].S, P[1].S, P[2].S, C[0], C[1], C[2]);
 }
 
 // Apart from the plain draws, which then keep their registers: the same

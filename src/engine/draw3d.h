@@ -39,19 +39,15 @@ class TDraw3D : public TRaster, public TView, public TExprVariables {
   // TRaster's, and the observer hears of it.
   void ClearImage(TColorRGB Color);
 
-  // The same, drawing only where the triangle is nearer than what the picture
-  // holds (TRaster::FillTriangleNearer), with each vertex's nearness as
-  // ProjectVertices gives it; equal nearness goes to the triangle whose
-  // vertices are nearer in sum. The observer hears of them in drawing order.
-  void DrawTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color);
-  void DrawShadedTriangle3DNearer(TPoint3D P1, TPoint3D P2, TPoint3D P3, TColorRGB Color1, TColorRGB Color2,
-                                  TColorRGB Color3);
-
   // The fills of the draws above for vertices already projected
-  // (TView::ProjectVertices), the depth-tested ones when Nearer. The observer
-  // is not told: a run that has one draws through the calls above.
-  void FillProjected(const TProjectedPoint (&P)[3], TColorRGB Color, bool Nearer);
-  void FillShadedProjected(const TProjectedPoint (&P)[3], const TColorRGB (&C)[3], bool Nearer);
+  // (TView::ProjectVertices). The observer is not told: a run that has one
+  // draws through the calls above, or tells it itself.
+  void FillProjected(const TProjectedPoint (&P)[3], TColorRGB Color);
+  void FillShadedProjected(const TProjectedPoint (&P)[3], const TColorRGB (&C)[3]);
+
+  // The observer hears of a triangle, its points in space P, that the run
+  // fills itself at pixels S; a draw above tells it of its own.
+  void TellObserver(const TPoint3D (&P)[3], const TScreenPoint (&S)[3], const TColorRGB (&C)[3], bool Shaded);
 
   using TView::SetWindow;
   // The mapping onto the current size of Image, Magnification times the picture the window frames.
@@ -77,8 +73,6 @@ class TDraw3D : public TRaster, public TView, public TExprVariables {
 
  private:
   void DrawObserved(const TPoint3D (&P)[3], const TColorRGB (&C)[3], bool Shaded);
-  void DrawNearer(const TPoint3D (&P)[3], const TColorRGB (&C)[3], bool Shaded);
-  void TellObserver(const TPoint3D (&P)[3], const TScreenPoint (&S)[3], const TColorRGB (&C)[3], bool Shaded);
 };
 
 }  // namespace tessvane

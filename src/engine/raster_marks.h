@@ -1,6 +1,6 @@
-// The flat fill's search for mark-coloured pixels already in Image, shared by
-// the plain and the depth-tested flat fills: a mark inside the triangle's box,
-// not only one of this triangle's, widens its row. Internal to the raster engine.
+// The flat fill's search for mark-coloured pixels already in Image: a mark
+// inside the triangle's box, not only one of this triangle's, widens its row.
+// Internal to the raster engine.
 #pragma once
 
 #include <algorithm>
@@ -53,10 +53,8 @@ inline int32_t LastMark(const uint8_t* row, int32_t from, int32_t to) {
 // (lo > hi: none), within the box's columns MinX to MaxX: lo to hi, widened to
 // the outermost mark-coloured pixels in the box's part of the row. False when
 // the row has nothing to paint. Begin and End bound the bitmap's bytes.
-// Always inline, for the depth fills' row loops, where the compiler would not.
-[[gnu::always_inline]] inline bool FlatSpanInline(const uint8_t* row, int32_t minX, int32_t maxX, int32_t lo,
-                                                  int32_t hi, const uint8_t* begin, const uint8_t* end,
-                                                  int32_t& L, int32_t& R) {
+inline bool FlatSpan(const uint8_t* row, int32_t minX, int32_t maxX, int32_t lo, int32_t hi,
+                     const uint8_t* begin, const uint8_t* end, int32_t& L, int32_t& R) {
   L = lo;
   R = hi;
   if (MayHoldMark(row + 3 * minX, row + 3 * (maxX + 1), begin, end)) [[unlikely]] {
@@ -68,12 +66,6 @@ inline int32_t LastMark(const uint8_t* row, int32_t from, int32_t to) {
     return true;
   }
   return lo <= hi;
-}
-
-// The same, inlined where the compiler chooses: the plain fill's.
-inline bool FlatSpan(const uint8_t* row, int32_t minX, int32_t maxX, int32_t lo, int32_t hi,
-                     const uint8_t* begin, const uint8_t* end, int32_t& L, int32_t& R) {
-  return FlatSpanInline(row, minX, maxX, lo, hi, begin, end, L, R);
 }
 
 }  // namespace tessvane::raster_marks

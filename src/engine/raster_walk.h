@@ -1,7 +1,7 @@
 // The midpoint walk of the exact lines and the colour stepper of the shaded
-// lines, shared by the lines, the fills and the depth-tested fills, so that all
-// of them visit the same pixels and give them the same colours for the same
-// endpoints. Internal to the raster engine.
+// lines, shared by the lines and the fills, so that all of them visit the same
+// pixels and give them the same colours for the same endpoints. Internal to the
+// raster engine.
 #pragma once
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 
 #include "engine/cell_walk.h"
 #include "engine/drawn_box.h"
+#include "engine/eye_order.h"
 #include "engine/fp_error.h"
 #include "engine/point_rule.h"
 #include "engine/run_plan.h"
@@ -49,6 +50,30 @@ class TRun {
   // equal in the flat pass; with Known, its corners' pixels are reused and kept.
   void DrawCell(const TGridCell& cell, const TColorRGB (&c)[4], bool shaded, const TCornerPoints* known);
   void DrawKnown(const TGridCell& cell, const TColorRGB (&c)[4], bool shaded, const TCornerPoints& known);
+  // Projects the vertices V of the cell's triangle T (corner numbers) not yet projected.
+  void ProjectKnown(const TGridCell& cell, const int (&t)[3], TKnownPoint* const (&v)[3]);
+  // The depth test's part of a pass: each cell worked out in grid order, as it
+  // would be drawn, f, colours, pixels and faults alike, is kept; once the pass
+  // has ended, or met a fault, the kept cells are filled in the eye's order.
+  void KeepCell(std::vector<TKeptCell>& kept, const TGridCell& cell, const TColorRGB (&c)[4],
+                const TCornerPoints& known, TCellPlace place);
+  // The flat pass's kept cells, or the shaded pass's with the flat ones it did
+  // not draw again, which still hide what lies behind them. False when the
+  // program is ending.
+  bool FillKept(bool shadedPass, int32_t columns);
+  // Walk(), then FillKept under the depth test, also when Walk meets a fault,
+  // so that the cells before it are drawn, as grid order would have drawn them.
+  template <typename TWalk>
+  bool WalkThenFill(bool shadedPass, int32_t columns, TWalk walk) {
+    try {
+      walk();
+    } catch (const FloatingPointError&) {
+      if (options_.DepthTest) FillKept(shadedPass, columns);
+      throw;
+    }
+    return !options_.DepthTest || FillKept(shadedPass, columns);
+  }
+  void FillKeptCell(const TKeptCell& kept, bool shaded, const TGridCell* cell);
   void KeepFlatCell(std::size_t place, const TGridCell& cell, TColorRGB color);
   bool DrawFlatLater(int32_t rows, int32_t columns);
   template <bool kFilter>
@@ -62,7 +87,8 @@ class TRun {
   template <typename TDrawCell>
   bool DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell);
   // Cells drawn once all of a pass are known, in an order of their own.
-  bool Deferred() const { return options_.FarToNear || options_.ReverseOrder; }
+  // The depth test has an order of its own.
+  bool Deferred() const { return (options_.FarToNear || options_.ReverseOrder) && !options_.DepthTest; }
   // Between its yields the run still lets the host handle input every few
   // cells, so that a slow f or a large grid cannot freeze the window; false
   // when the program is ending.
@@ -104,6 +130,7 @@ class TRun {
   int32_t nX_ = 0, nY_ = 0;  // columns and rows the shaded pass draws
   double ambient_ = 0;
   TColorRange heights_;  // what colour by height maps
+  TEyeOrder eyeOrder_;
   // The shade of each grid cell's normal on either side, worked out on first
   // use (the shaded pass asks for most of them four times), or the flat colour
   // the flat pass gave a cell that the sampling kept.
@@ -228,16 +255,9 @@ TPointState TRun::LiftCell(const TCellCorners& at, TGridCell& cell, const TCorne
 
 void TRun::DrawCell(const TGridCell& cell, const TColorRGB (&c)[4], bool shaded, const TCornerPoints* known) {
   if (known != nullptr && d_.Observer == nullptr) return DrawKnown(cell, c, shaded, *known);
-  const bool nearer = options_.DepthTest;
-  if (shaded && nearer) {
-    d_.DrawShadedTriangle3DNearer(cell.Corner1, cell.Corner2, cell.Corner3, c[0], c[1], c[2]);
-    d_.DrawShadedTriangle3DNearer(cell.Corner3, cell.Corner4, cell.Corner1, c[2], c[3], c[0]);
-  } else if (shaded) {
+  if (shaded) {
     d_.DrawShadedTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c[0], c[1], c[2]);
     d_.DrawShadedTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c[2], c[3], c[0]);
-  } else if (nearer) {
-    d_.DrawTriangle3DNearer(cell.Corner1, cell.Corner2, cell.Corner3, c[0]);
-    d_.DrawTriangle3DNearer(cell.Corner3, cell.Corner4, cell.Corner1, c[0]);
   } else {
     d_.DrawTriangle3D(cell.Corner1, cell.Corner2, cell.Corner3, c[0]);
     d_.DrawTriangle3D(cell.Corner3, cell.Corner4, cell.Corner1, c[0]);
@@ -249,22 +269,103 @@ void TRun::DrawCell(const TGridCell& cell, const TColorRGB (&c)[4], bool shaded,
 void TRun::DrawKnown(const TGridCell& cell, const TColorRGB (&c)[4], bool shaded,
                      const TCornerPoints& known) {
   static constexpr int kTriangles[2][3] = {{0, 1, 2}, {2, 3, 0}};
-  const TPoint3D* corner[4] = {&cell.Corner1, &cell.Corner2, &cell.Corner3, &cell.Corner4};
   for (const auto& t : kTriangles) {
     TKnownPoint* const v[3] = {known[t[0]], known[t[1]], known[t[2]]};
-    if (!(v[0]->Projected && v[1]->Projected && v[2]->Projected)) {
-      TProjectedPoint* const missing[3] = {v[0]->Projected ? nullptr : &v[0]->Screen,
-                                           v[1]->Projected ? nullptr : &v[1]->Screen,
-                                           v[2]->Projected ? nullptr : &v[2]->Screen};
-      d_.ProjectVertices({*corner[t[0]], *corner[t[1]], *corner[t[2]]}, missing);
-      v[0]->Projected = v[1]->Projected = v[2]->Projected = true;
-    }
+    ProjectKnown(cell, t, v);
     const TProjectedPoint p[3] = {v[0]->Screen, v[1]->Screen, v[2]->Screen};
     if (shaded)
-      d_.FillShadedProjected(p, {c[t[0]], c[t[1]], c[t[2]]}, options_.DepthTest);
+      d_.FillShadedProjected(p, {c[t[0]], c[t[1]], c[t[2]]});
     else
-      d_.FillProjected(p, c[0], options_.DepthTest);
+      d_.FillProjected(p, c[0]);
   }
+}
+
+[[gnu::always_inline]] inline void TRun::ProjectKnown(const TGridCell& cell, const int (&t)[3],
+                                                     TKnownPoint* const (&v)[3]) {
+  if (v[0]->Projected && v[1]->Projected && v[2]->Projected) return;
+  const TPoint3D* corner[4] = {&cell.Corner1, &cell.Corner2, &cell.Corner3, &cell.Corner4};
+  TProjectedPoint* const missing[3] = {v[0]->Projected ? nullptr : &v[0]->Screen,
+                                       v[1]->Projected ? nullptr : &v[1]->Screen,
+                                       v[2]->Projected ? nullptr : &v[2]->Screen};
+  d_.ProjectVertices({*corner[t[0]], *corner[t[1]], *corner[t[2]]}, missing);
+  v[0]->Projected = v[1]->Projected = v[2]->Projected = true;
+}
+
+void TRun::KeepCell(std::vector<TKeptCell>& kept, const TGridCell& cell, const TColorRGB (&c)[4],
+                    const TCornerPoints& known, TCellPlace place) {
+  ProjectKnown(cell, {0, 1, 2}, {known[0], known[1], known[2]});
+  ProjectKnown(cell, {2, 3, 0}, {known[2], known[3], known[0]});
+  TKeptCell& k = kept.emplace_back();
+  bool behind = false;
+  for (int i = 0; i < 4; ++i) {
+    k.S[i] = known[i]->Screen.S;
+    k.C[i] = c[i];
+    behind = behind || !(known[i]->Screen.Near > 0);
+  }
+  k.Place = place;
+  k.Behind = behind;
+  k.FirstHidesSecond = eyeOrder_.FirstHidesSecond(cell);
+}
+
+// The cell's points in space are needed only to tell an observer.
+void TRun::FillKeptCell(const TKeptCell& kept, bool shaded, const TGridCell* cell) {
+  static constexpr int kTriangles[2][3] = {{0, 1, 2}, {2, 3, 0}};
+  for (int h = 0; h < 2; ++h) {
+    const int(&t)[3] = kTriangles[kept.FirstHidesSecond ? 1 - h : h];
+    const TScreenPoint s[3] = {kept.S[t[0]], kept.S[t[1]], kept.S[t[2]]};
+    const TColorRGB c[3] = {kept.C[t[0]], kept.C[t[1]], kept.C[t[2]]};
+    if (cell != nullptr) [[unlikely]] {
+      const TPoint3D corner[4] = {cell->Corner1, cell->Corner2, cell->Corner3, cell->Corner4};
+      d_.TellObserver({corner[t[0]], corner[t[1]], corner[t[2]]}, s, c, shaded);
+    }
+    if (shaded)
+      d_.FillShadedTriangle(s[0], s[1], s[2], c[0], c[1], c[2]);
+    else
+      d_.FillTriangle(s[0], s[1], s[2], c[0]);
+  }
+}
+
+bool TRun::FillKept(bool shadedPass, int32_t columns) {
+  std::vector<TEyeItem>& items = s_.EyeItems;
+  items.clear();
+  items.reserve(s_.FlatKept.size() + (shadedPass ? s_.ShadedKept.size() : 0));
+  constexpr uint32_t kFlat = 1u << 31;  // in the shaded pass, a flat cell
+  const auto add = [&](const TKeptCell& k, uint32_t index) { items.push_back({k.Place, k.Behind, index}); };
+  const auto before = [](TCellPlace a, TCellPlace b) {
+    return a.Row < b.Row || (a.Row == b.Row && a.Column < b.Column);
+  };
+  // Both passes keep their cells in grid order; merged, a flat cell goes where
+  // the shaded pass kept no cell of its place.
+  const std::vector<TKeptCell>& shaded = s_.ShadedKept;
+  std::size_t next = 0;
+  for (std::size_t k = 0; k < s_.FlatKept.size(); ++k) {
+    const TCellPlace place = s_.FlatKept[k].Place;
+    if (shadedPass) {
+      for (; next < shaded.size() && before(shaded[next].Place, place); ++next)
+        add(shaded[next], static_cast<uint32_t>(next));
+      if (next < shaded.size() && !before(place, shaded[next].Place)) continue;
+    }
+    add(s_.FlatKept[k], static_cast<uint32_t>(k) | (shadedPass ? kFlat : 0));
+  }
+  if (shadedPass)
+    for (; next < shaded.size(); ++next) add(shaded[next], static_cast<uint32_t>(next));
+  std::vector<uint32_t>& order = s_.EyeOrder;
+  eyeOrder_.Order(items, order);
+  const bool observed = d_.Observer != nullptr;
+  for (std::size_t n = 0; n < order.size(); ++n) {
+    const uint32_t index = order[n];
+    if (shadedPass && (index & kFlat) == 0) {
+      const TKeptCell& k = shaded[index];
+      FillKeptCell(k, true, observed ? &s_.Grid.Cell(k.Place.Column, k.Place.Row) : nullptr);
+    } else {
+      const std::size_t f = index & ~kFlat;
+      FillKeptCell(s_.FlatKept[f], false, observed ? &s_.FlatCells[f] : nullptr);
+    }
+    if (!StillWanted()) return false;
+    if ((n + 1) % static_cast<std::size_t>(columns) == 0) host_.RepaintImage();
+  }
+  host_.RepaintImage();
+  return true;
 }
 
 // Every cell in one colour. In grid order each cell is drawn as soon as it is
@@ -273,9 +374,11 @@ void TRun::DrawKnown(const TGridCell& cell, const TColorRGB (&c)[4], bool shaded
 // failing cell. A cell left out is not drawn, in either order.
 template <bool kFilter>
 TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
-  if (options_.DepthTest) d_.ClearDepth();
-  const bool later = Deferred();
-  if (later) {
+  const bool later = Deferred(), depth = options_.DepthTest;
+  eyeOrder_ = TEyeOrder(s_, d_.StepX, d_.StepY, d_.Center);
+  s_.FlatKept.clear();
+  if (depth) s_.FlatKept.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+  if (later || (depth && d_.Observer != nullptr)) {
     const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     s_.FlatCells.clear();
     s_.FlatColors.clear();
@@ -292,43 +395,49 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
     shadeMemo_.assign(s_.Grid.Size(), TShadeMemo{});
   }
   s_.Corners.Start(options_.ReuseCorners);
-  do {
+  const bool filled = WalkThenFill(false, columns, [&] {
     do {
-      const int32_t i = walk.Column(), j = walk.Row();
-      const bool inGrid = keep && i < s_.Grid.Columns() && j < s_.Grid.Rows();
-      TGridCell& cell = inGrid ? s_.Grid.Cell(i, j) : spare;
-      const TCellCorners at = walk.Corners();
-      const TCornerPoints& known = s_.Corners.Enter(i, at);
-      const TPointState lifted = LiftCell<true, kFilter>(at, cell, known);
-      if (lifted == TPointState::Failed) {
-        failed = true;
-        break;
-      }
-      ++count.Cells;
-      if (kFilter && lifted == TPointState::Undefined) {
-        ++count.LeftOut;
-      } else {
-        const TColorRGB color = HeightColors() ? FlatHeightColor(cell, heights_, d_.Light, ambient_)
-                                               : FlatColor(cell, d_.Light, ambient_);
-        if (inGrid && lifted == TPointState::Drawn) KeepFlatCell(s_.Grid.PlaceOf(i, j), cell, color);
-        if (later) {
-          s_.FlatCells.push_back(cell);
-          s_.FlatColors.push_back(color);
-        } else {
-          DrawCell(cell, {color, color, color, color}, false, &known);
+      do {
+        const int32_t i = walk.Column(), j = walk.Row();
+        const bool inGrid = keep && i < s_.Grid.Columns() && j < s_.Grid.Rows();
+        TGridCell& cell = inGrid ? s_.Grid.Cell(i, j) : spare;
+        const TCellCorners at = walk.Corners();
+        const TCornerPoints& known = s_.Corners.Enter(i, at);
+        const TPointState lifted = LiftCell<true, kFilter>(at, cell, known);
+        if (lifted == TPointState::Failed) {
+          failed = true;
+          break;
         }
-      }
-      s_.Corners.Leave();
-      if (!StillWanted()) {
-        stopped = true;
-        break;
-      }
-    } while (walk.NextCell());
-    if (failed || stopped) break;
-    if (!later) host_.RepaintImage();
-    stopped = !host_.ProcessMessages();
-  } while (!stopped && walk.NextRow());
+        ++count.Cells;
+        if (kFilter && lifted == TPointState::Undefined) {
+          ++count.LeftOut;
+        } else {
+          const TColorRGB color = HeightColors() ? FlatHeightColor(cell, heights_, d_.Light, ambient_)
+                                                 : FlatColor(cell, d_.Light, ambient_);
+          if (inGrid && lifted == TPointState::Drawn) KeepFlatCell(s_.Grid.PlaceOf(i, j), cell, color);
+          if (depth) {
+            KeepCell(s_.FlatKept, cell, {color, color, color, color}, known, {i, j});
+            if (d_.Observer != nullptr) s_.FlatCells.push_back(cell);
+          } else if (later) {
+            s_.FlatCells.push_back(cell);
+            s_.FlatColors.push_back(color);
+          } else {
+            DrawCell(cell, {color, color, color, color}, false, &known);
+          }
+        }
+        s_.Corners.Leave();
+        if (!StillWanted()) {
+          stopped = true;
+          break;
+        }
+      } while (walk.NextCell());
+      if (failed || stopped) break;
+      if (!later && !depth) host_.RepaintImage();
+      stopped = !host_.ProcessMessages();
+    } while (!stopped && walk.NextRow());
 
+  });
+  if (!filled) stopped = true;
   if (later && !DrawFlatLater(rows, columns)) stopped = true;
   if (failed) {
     host_.ShowError(error_);
@@ -458,7 +567,10 @@ void TRun::DrawShadedCell(int32_t i, int32_t j) {
     known[k]->Z = z[k];
     known[k]->Valued = true;
   }
-  DrawCell(cell, c, true, &known);
+  if (options_.DepthTest)
+    KeepCell(s_.ShadedKept, cell, c, known, {i, j});
+  else
+    DrawCell(cell, c, true, &known);
   s_.Corners.Leave();
 }
 
@@ -493,7 +605,13 @@ bool TRun::DrawShaded() {
         if (!kFilter || !SampledLeftOut(s_.Grid.PlaceOf(i, j)))
           s_.DrawOrder.push_back({EyeDistance2(s_.Grid.Cell(i, j), d_.Center), j * nX_ + i});
   }
-  if (!DrawInOrder(nY_, nX_, [this](int32_t k) { DrawShadedCell<kFilter>(k % nX_, k / nX_); })) return false;
+  s_.ShadedKept.clear();
+  if (options_.DepthTest) s_.ShadedKept.reserve(static_cast<std::size_t>(nX_) * static_cast<std::size_t>(nY_));
+  bool drawn = true;
+  const bool filled = WalkThenFill(true, nX_, [&] {
+    drawn = DrawInOrder(nY_, nX_, [this](int32_t k) { DrawShadedCell<kFilter>(k % nX_, k / nX_); });
+  });
+  if (!drawn || !filled) return false;
   if (kFilter) host_.CellsLeftOut(count);
   return true;
 }
@@ -513,7 +631,7 @@ bool TRun::DrawInOrder(int32_t rows, int32_t columns, TDrawCell drawCell) {
         drawCell(k++);
         if (!StillWanted()) return false;
       }
-      host_.RepaintImage();
+      if (!options_.DepthTest) host_.RepaintImage();
     }
     return true;
   }

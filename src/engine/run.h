@@ -12,6 +12,7 @@
 #include "engine/corner_memo.h"
 #include "engine/draw3d.h"
 #include "engine/error.h"
+#include "engine/eye_order.h"
 #include "engine/height_colors.h"
 #include "engine/intake.h"
 
@@ -56,6 +57,10 @@ struct TRunState : TBounds {
   std::vector<TGridCell> FlatCells;
   std::vector<TColorRGB> FlatColors;
   std::vector<TDrawItem> DrawOrder;
+  // Under the depth test: each pass's cells as worked out, and the order they fill in.
+  std::vector<TKeptCell> FlatKept, ShadedKept;
+  std::vector<TEyeItem> EyeItems;
+  std::vector<uint32_t> EyeOrder;
   // Per place in the grid's store: the sampling left the cell out. Used only
   // when points can be left out.
   std::vector<uint8_t> LeftOut;
@@ -72,12 +77,11 @@ struct TRunOptions {
   // Both passes draw their cells from the farthest to the nearest, by the distance
   // from the eye to the cell's centre, instead of in grid order.
   bool FarToNear = false;
-  // Both passes draw a pixel of a triangle only where it is nearer the eye than
-  // what is there, so the picture does not depend on the order of the cells. The
-  // flat pass starts from an empty depth; the shaded pass goes on from the flat
-  // pass's, so that a flat cell it does not redraw (the flat pass's last row)
-  // still hides what lies behind it, and wins the exact tie with the flat pass's
-  // drawing of each triangle it redraws, as the later one.
+  // Each pixel shows the surface nearest the eye there, whatever the order of
+  // the cells: both passes fill their cells in the eye's order (engine/eye_order.h),
+  // each after every cell it could hide, and the shaded pass fills again, flat,
+  // the flat cells it does not draw (the flat pass's last row), which still hide
+  // what lies behind them. Far to near then changes nothing.
   bool DepthTest = false;
   // The light's angles are read from the view: its horizontal angle added to the
   // eye's, its vertical angle to the eye's; and faces turned away from it keep

@@ -45,7 +45,8 @@ class TView {
   // ProjectByMode, then every Project2D, then MapX and MapY vertex by vertex.
   void ProjectTriangle(const TPoint3D (&P)[3], TScreenPoint (&S)[3]) const;
   // ProjectTriangle for the vertices whose Out is not null, stage by stage in
-  // the same order, with each one's nearness for the depth test: larger for the
+  // the same order, with each one's nearness (the depth test tells by its sign
+  // what lies behind the eye): larger for the
   // nearer of two points on one line of sight, and linear in the picture across
   // a plane triangle. In mode 2 it is CentralProject's own factor t, the eye's
   // distance from the picture plane over the vertex's (D / w, w the vertex's

@@ -100,11 +100,6 @@ TEST_F(ProjectedTriangle, FaultsComeStageByStageAndDrawNothing) {
             "Floating point division by zero");
   EXPECT_EQ(FaultText([&] { draw3d.DrawShadedTriangle3D(unmappable, P2, inEyePlane, kRed, kBlue, kGreen); }),
             "Floating point division by zero");
-  EXPECT_EQ(FaultText([&] { draw3d.DrawTriangle3DNearer(unmappable, P2, inEyePlane, kRed); }),
-            "Floating point division by zero");
-  EXPECT_EQ(
-      FaultText([&] { draw3d.DrawShadedTriangle3DNearer(unmappable, P2, inEyePlane, kRed, kBlue, kGreen); }),
-      "Floating point division by zero");
 
   // Every vertex is reduced to the plane before any is mapped.
   draw3d.ProjMode = kProjParallel;
@@ -162,30 +157,6 @@ TEST_F(ProjectedTriangle, ObserverHearsEveryTriangleInOrderAndThePictureStaysThe
   EXPECT_EQ(log.triangles[2].X[1], 16);
 }
 
-// An exported run with the depth test: the observer hears each triangle as the
-// plain draws tell it, and the picture is the depth-tested one.
-TEST_F(ProjectedTriangle, ObserverHearsTheDepthTestedTrianglesToo) {
-  TDraw3D plain;
-  Prepare(plain);
-  TTriangleLog log;
-  draw3d.Observer = &log;
-  const TPoint3D A{2.25, 9.5, 0}, B{9.75, 10, 0}, C{2, 3.5, 0}, offRight{16, 10, 0};
-  for (TDraw3D* d : {&draw3d, &plain}) {
-    d->ClearImage(kBackground);
-    d->ClearDepth();
-    d->DrawTriangle3DNearer(A, B, C, kRed);
-    d->DrawShadedTriangle3DNearer(C, B, A, kRed, kBlue, kGreen);
-    d->DrawTriangle3DNearer(A, offRight, C, kBlue);
-  }
-  EXPECT_EQ(Bytes(draw3d.Image), Bytes(plain.Image));
-  EXPECT_NE(draw3d.GetImagePixel({4, 4}), kBackground);
-  EXPECT_EQ(log.events, (std::vector<std::string>{"clear 255", "flat", "shaded", "flat dropped"}));
-  ASSERT_EQ(log.triangles.size(), 3u);
-  EXPECT_EQ(log.triangles[1].X[0], 2);
-  EXPECT_EQ(log.triangles[1].Y[0], 8.5);
-  EXPECT_EQ(log.triangles[1].Color[1], kBlue);
-}
-
 TEST_F(ProjectedTriangle, ObserverHearsNothingOfATriangleThatFaults) {
   TTriangleLog log;
   draw3d.Observer = &log;
@@ -232,84 +203,6 @@ TEST(ProjectedTriangleDefaultView, CentralProjectionReachesTheKnownPixels) {
   EXPECT_EQ(draw3d.GetImagePixel({269, 192}), kRed);
   EXPECT_EQ(draw3d.GetImagePixel({404, 338}), kBackground);
   EXPECT_EQ(draw3d.GetImagePixel({198, 117}), kBackground);
-}
-
-// A level triangle and one tilted through it (z = x / 2), over the same ground,
-// seen close up from above so that the perspective is strong. Where they cross,
-// along x = 0, the nearer one changes: the tilted one shows over x > 0, the level
-// one over x < 0, in either order, flat and shaded. The line is placed by
-// projecting two of its points; pixels within 2 of it, where the rounding of
-// the vertices may move the change, are left out.
-TEST(NearerTriangles, CrossingSurfacesShowTheNearerOneOnEachSide) {
-  const TPoint3D a{-2, -2, 0}, b{2, -2, 0}, c{0, 2, 0};
-  const TPoint3D ta{-2, -2, -1}, tb{2, -2, 1};  // the tilted triangle: a, b lifted; c shared
-  for (const bool shaded : {false, true}) {
-    for (const bool levelFirst : {false, true}) {
-      SCOPED_TRACE(::testing::Message()
-                   << (shaded ? "shaded" : "flat") << (levelFirst ? ", level first" : ""));
-      TDraw3D d;
-      d.SetImage(200, 200);
-      d.SetMemoryImage(200, 200);
-      d.ClearImage(kBackground);
-      d.ClearDepth();
-      d.SetWindow(-5, 4, -4.5, 4.5);
-      d.SetView(30, 40, 4, d.Center);
-      const auto level = [&] {
-        if (shaded)
-          d.DrawShadedTriangle3DNearer(a, b, c, kBlue, kBlue, kBlue);
-        else
-          d.DrawTriangle3DNearer(a, b, c, kBlue);
-      };
-      const auto tilted = [&] {
-        if (shaded)
-          d.DrawShadedTriangle3DNearer(ta, tb, c, kRed, kRed, kRed);
-        else
-          d.DrawTriangle3DNearer(ta, tb, c, kRed);
-      };
-      if (levelFirst)
-        level(), tilted();
-      else
-        tilted(), level();
-
-      // Where both cover a pixel and its neighbours, each drawn alone by the plain fill.
-      TDraw3D alone[2];
-      for (TDraw3D& one : alone) {
-        one.SetImage(200, 200);
-        one.SetMemoryImage(200, 200);
-        one.ClearImage(kBackground);
-        one.SetWindow(-5, 4, -4.5, 4.5);
-        one.SetView(30, 40, 4, one.Center);
-      }
-      alone[0].DrawTriangle3D(a, b, c, kBlue);
-      alone[1].DrawTriangle3D(ta, tb, c, kRed);
-      const auto both = [&](int32_t x, int32_t y) {
-        for (int32_t v = std::max(y - 1, 0); v <= std::min(y + 1, 199); ++v)
-          for (int32_t u = std::max(x - 1, 0); u <= std::min(x + 1, 199); ++u)
-            if (alone[0].GetImagePixel({u, v}) == kBackground ||
-                alone[1].GetImagePixel({u, v}) == kBackground)
-              return false;
-        return true;
-      };
-      const TScreenPoint s = d.ProjectToScreen({0, -2, 0}), e = d.ProjectToScreen(c);
-      const TScreenPoint plus = d.ProjectToScreen({1, 0, 0});
-      // Signed distance in pixels from the projected line x = 0, positive on the side of x > 0.
-      const auto side = [&](int32_t x, int32_t y) {
-        const double cross = double(e.x - s.x) * (y - s.y) - double(e.y - s.y) * (x - s.x);
-        const double plusCross = double(e.x - s.x) * (plus.y - s.y) - double(e.y - s.y) * (plus.x - s.x);
-        return (plusCross > 0 ? cross : -cross) / std::hypot(e.x - s.x, e.y - s.y);
-      };
-      int tiltedSeen = 0, levelSeen = 0;
-      for (int32_t y = 0; y < 200; ++y)
-        for (int32_t x = 0; x < 200; ++x) {
-          if (!both(x, y) || std::abs(side(x, y)) <= 2) continue;
-          const TColorRGB got = d.GetImagePixel({x, y});
-          EXPECT_EQ(got, side(x, y) > 0 ? kRed : kBlue) << x << "," << y;
-          (got == kRed ? tiltedSeen : levelSeen)++;
-        }
-      EXPECT_GT(tiltedSeen, 300);
-      EXPECT_GT(levelSeen, 100);
-    }
-  }
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ TPanelTexts With(std::initializer_list<std::pair<std::string TPanelTexts::*, con
 
 using T = TPanelTexts;
 
+constexpr TColorRGB kRed{255, 0, 0};
+
 class RunDepthTest : public ::testing::Test {
  protected:
   TPictures Run(const TPanelTexts& texts, bool depth, bool farToNear = false, bool reverse = false,
@@ -228,9 +230,185 @@ TEST_F(RunDepthTest, SceneTurnedHalfRoundGivesTheSamePicture) {
   EXPECT_GT(Compare(Run(turned, false).flat, Run(mirrored, false).flat).bytes, 5000);
 }
 
-// The depth-tested pictures as the first depth fill drew them, as 64-bit FNV-1a
-// of their bytes after the flat pass and at the end: a faster fill must draw
-// the same bytes.
+// Every pixel whose 5 x 5 neighbourhood lies wholly inside one or more cells'
+// images, clear of any cell's edge, shows the flat colour of the cell whose
+// point under the pixel's centre is nearest the eye, found by casting the line
+// of sight through it; scenes where the surface folds over itself, seen low
+// from several sides.
+TEST_F(RunDepthTest, EveryPixelShowsTheCellNearestAlongItsLineOfSight) {
+  const struct {
+    const char* name;
+    TPanelTexts texts;
+  } scenes[] = {
+      {"wall", WallTexts()},
+      {"waves from 10", With({{&T::Rov, "sin(3*x)*cos(2*y)"}, {&T::Beta, "10"}, {&T::Alfa, "10"}})},
+      {"waves from 130", With({{&T::Rov, "sin(3*x)*cos(2*y)"}, {&T::Beta, "10"}, {&T::Alfa, "130"}})},
+      {"waves from 250, below", With({{&T::Rov, "sin(3*x)*cos(2*y)"}, {&T::Beta, "-12"}, {&T::Alfa, "250"}})},
+      {"spike, eye above the grid", With({{&T::Rov, "3*exp(-4*(x^2+y^2))"}, {&T::D, "3"}, {&T::Beta, "40"}})},
+  };
+  for (const auto& scene : scenes) {
+    SCOPED_TRACE(scene.name);
+    const TPictures drawn = Run(scene.texts, true);
+    // The fills drop a triangle with a corner outside the picture: pixels under
+    // such a cell are left out.
+    struct TSeen {
+      const TGridCell* cell;
+      int32_t minX, maxX, minY, maxY;
+      bool Drawn() const { return minX >= 0 && minY >= 0 && maxX < 500 && maxY < 500; }
+    };
+    std::vector<TSeen> cells;
+    const int32_t columns = state.Grid.Columns() - 1, rows = state.Grid.Rows();
+    for (int32_t j = 0; j < rows; ++j)
+      for (int32_t i = 0; i < columns; ++i) {
+        const TGridCell& c = state.Grid.Cell(i, j);
+        TSeen seen{&c, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
+        for (const TPoint3D& p : {c.Corner1, c.Corner2, c.Corner3, c.Corner4}) {
+          const TScreenPoint s = draw3d.ProjectToScreen(p);
+          seen = {&c, std::min(seen.minX, s.x), std::max(seen.maxX, s.x), std::min(seen.minY, s.y),
+                  std::max(seen.maxY, s.y)};
+        }
+        cells.push_back(seen);
+      }
+    int checked = 0, hidden = 0;
+    for (int32_t y = 2; y < 498; y += 3)
+      for (int32_t x = 2; x < 498; x += 3) {
+        const TGridCell* nearest = nullptr;
+        double best = INFINITY;
+        int covering = 0;
+        bool clear = true;
+        for (const TSeen& c : cells) {
+          if (x + 2 < c.minX || x - 2 > c.maxX || y + 2 < c.minY || y - 2 > c.maxY) continue;
+          const TCover cover = CellCovers(draw3d, *c.cell, {x, y});
+          if (cover == TCover::Partly || (cover == TCover::All && !c.Drawn())) clear = false;
+          if (cover != TCover::All) continue;
+          ++covering;
+          const double d = SeenDistance(*c.cell, {x, y});
+          if (d < best) best = d, nearest = c.cell;
+        }
+        if (!clear || nearest == nullptr) continue;
+        ++checked;
+        hidden += covering > 1;
+        EXPECT_EQ(PixelOf(drawn.flat, {x, y}), FlatColor(*nearest, draw3d.Light)) << x << "," << y;
+      }
+    EXPECT_GT(checked, 300);
+    EXPECT_GT(hidden, 20) << checked;  // pixels where the nearest cell hides another
+  }
+}
+
+// Two cells of different colours share an edge. Whichever of them lies nearer
+// the eye takes every pixel both of them fill, from each side the scene is
+// seen: no pixel of the edge stays empty or goes to the other cell.
+TEST_F(RunDepthTest, SharedEdgeGoesWholeToTheNearerCell) {
+  for (const char* alfa : {"30", "150", "230", "330"}) {
+    SCOPED_TRACE(alfa);
+    TPanelTexts texts = WallTexts();
+    texts.Alfa = texts.AlfaLight = alfa;
+    const TPictures drawn = Run(texts, true);
+    // Each cell drawn alone by the plain fills, and the flat pass's other cells
+    // (it reaches a cell beyond the limits) together: the pixels each fills.
+    TDraw3D alone[3];
+    for (TDraw3D& a : alone) {
+      a = draw3d;
+      a.ClearImage(kBackground);
+    }
+    const TGridCell cells[2] = {state.Grid.Cell(0, 0), state.Grid.Cell(1, 0)};
+    for (int32_t j = 0; j < 2; ++j)
+      for (int32_t i = 0; i < 3; ++i) {
+        const TGridCell& c = state.Grid.Cell(i, j);
+        TDraw3D& into = alone[j == 0 && i < 2 ? i : 2];
+        into.DrawTriangle3D(c.Corner1, c.Corner2, c.Corner3, kRed);
+        into.DrawTriangle3D(c.Corner3, c.Corner4, c.Corner1, kRed);
+      }
+    const TColorRGB colour[2] = {FlatColor(cells[0], draw3d.Light), FlatColor(cells[1], draw3d.Light)};
+    ASSERT_NE(colour[0], colour[1]);
+    int shared = 0, first = 0;
+    for (int32_t y = 0; y < 500; ++y)
+      for (int32_t x = 0; x < 500; ++x) {
+        if (PixelOf(alone[0].Image, {x, y}) != kRed || PixelOf(alone[1].Image, {x, y}) != kRed ||
+            PixelOf(alone[2].Image, {x, y}) == kRed)
+          continue;
+        ++shared;
+        const TColorRGB got = PixelOf(drawn.flat, {x, y});
+        EXPECT_TRUE(got == colour[0] || got == colour[1]) << x << "," << y;
+        first += got == colour[0];
+      }
+    EXPECT_GT(shared, 10);
+    EXPECT_TRUE(first == 0 || first == shared) << first << " of " << shared;
+  }
+}
+
+// A run that ends at an error or a fault keeps the cells before it, as in grid
+// order: the same pixels show the surface, with or without the depth test.
+TEST_F(RunDepthTest, CellsBeforeAnErrorOrAFaultAreDrawn) {
+  const struct {
+    const char* name;
+    const char* rov;
+    TRunOutcome outcome;
+  } cases[] = {{"error", "sqrt(1-y)", TRunOutcome::ExpressionError},
+               {"fault", "exp(1000*(y-1))", TRunOutcome::FloatError}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmap24 pictures[2];
+    for (const bool depth : {false, true}) {
+      draw3d = TDraw3D{};
+      draw3d.SetImage(500, 500);
+      draw3d.SetMemoryImage(500, 500);
+      TRunHost host;
+      TRunOptions options;
+      options.DepthTest = depth;
+      EXPECT_EQ(RenderRun(With({{&T::Rov, c.rov}, {&T::Alfa, "200"}}), draw3d, state, host, options), c.outcome);
+      pictures[depth] = draw3d.Image;
+    }
+    int surface = 0;
+    for (int32_t y = 0; y < 500; ++y)
+      for (int32_t x = 0; x < 500; ++x) surface += PixelOf(pictures[0], {x, y}) != kBackground;
+    EXPECT_GT(surface, 1000);
+    EXPECT_EQ(Compare(pictures[0], pictures[1]).cover, 0);
+  }
+}
+
+// An exported run hears the triangles in the order they fill, so that a vector
+// file painting them over one another shows what the picture shows: filled
+// again in the order heard, at their pixels, they give the picture, after the
+// flat pass and at the end.
+TEST_F(RunDepthTest, ObserverHearsTheTrianglesInTheOrderTheyFill) {
+  struct TReplay : TTriangleObserver {
+    void Cleared(TColorRGB c) override { raster.ClearImage(c); }
+    void Triangle(const TDrawnTriangle& t) override {
+      if (!t.Drawn) return;
+      if (t.Shaded && !shaded) flat = raster.Image;
+      shaded = shaded || t.Shaded;
+      TScreenPoint p[3];
+      for (int k = 0; k < 3; ++k) p[k] = {int32_t(std::lrint(t.X[k])), int32_t(std::lrint(t.Y[k]))};
+      if (t.Shaded)
+        raster.FillShadedTriangle(p[0], p[1], p[2], t.Color[0], t.Color[1], t.Color[2]);
+      else
+        raster.FillTriangle(p[0], p[1], p[2], t.Color[0]);
+    }
+    TRaster raster;
+    TBitmap24 flat;
+    bool shaded = false;
+  } replay;
+  replay.raster.SetImage(500, 500);
+  replay.raster.SetMemoryImage(500, 500);
+  draw3d = TDraw3D{};
+  draw3d.SetImage(500, 500);
+  draw3d.SetMemoryImage(500, 500);
+  draw3d.Observer = &replay;
+  TPictureHost host;
+  host.draw3d = &draw3d;
+  TRunOptions options;
+  options.DepthTest = true;
+  const TPanelTexts waves = With({{&T::Rov, "sin(3*x)*cos(2*y)"}, {&T::Beta, "10"}, {&T::Alfa, "130"}});
+  ASSERT_EQ(RenderRun(waves, draw3d, state, host, options), TRunOutcome::Completed);
+  EXPECT_TRUE(SameBytes(replay.flat, host.flat));
+  EXPECT_TRUE(SameBytes(replay.raster.Image, draw3d.Image));
+  EXPECT_GT(Compare(host.flat, Run(waves, false).flat).bytes, 500);  // grid order would differ
+}
+
+// The depth-tested pictures as the eye order first filled them, as 64-bit
+// FNV-1a of their bytes after the flat pass and at the end: a faster way to
+// them must draw the same bytes.
 TEST_F(RunDepthTest, EveryScenePaintsWhatItPaintedBefore) {
   constexpr auto kPlain = [](TRunOptions&) {};
   const struct {
@@ -239,54 +417,54 @@ TEST_F(RunDepthTest, EveryScenePaintsWhatItPaintedBefore) {
     void (*options)(TRunOptions&);
     uint64_t flat, final;
   } scenes[] = {
-      {"default", {}, kPlain, 0xd7772d8f2aaab4e6ull, 0xb8da28ea968f5cc6ull},
+      {"default", {}, kPlain, 0x4e635aeef6f572c3ull, 0x6f46b8bd2bce262cull},
       {"far to near",
        {},
        [](TRunOptions& o) { o.FarToNear = true; },
-       0xd7772d8f2aaab4e6ull,
-       0xb8da28ea968f5cc6ull},
-      {"from behind", With({{&T::Alfa, "200"}}), kPlain, 0x1d2c0dba1304d090ull, 0xca6900c2726b100full},
+       0x4e635aeef6f572c3ull,
+       0x6f46b8bd2bce262cull},
+      {"from behind", With({{&T::Alfa, "200"}}), kPlain, 0xc14019867c88f591ull, 0x640b80391fe4d1a3ull},
       {"saddle low from the side", With({{&T::Rov, "x*y"}, {&T::Alfa, "90"}, {&T::Beta, "5"}}), kPlain,
-       0x68813ff8877bfddbull, 0x746ec9540f8eb858ull},
-      {"100 x 100 segments", With({{&T::SegmX, "100"}, {&T::SegmY, "100"}}), kPlain, 0x9d053e42845c6b52ull,
-       0x8371f5cad2f9ba95ull},
+       0x312c036c4e8858a7ull, 0x11e3a9570ef48859ull},
+      {"100 x 100 segments", With({{&T::SegmX, "100"}, {&T::SegmY, "100"}}), kPlain, 0xd071e695d515b03cull,
+       0x72d2dad6e2fa87feull},
       {"holes and a height range", With({{&T::Rov, "sqrt(1-x^2-y^2)"}}),
        [](TRunOptions& o) {
          o.Holes = true;
          o.ZMin = "0.2";
          o.ZMax = "0.9";
        },
-       0x716fe63628642a84ull, 0x4f4c5cdbc96b7c38ull},
+       0x312433772b0cb888ull, 0x9fec1737363d1087ull},
       // The shaded pass by height tests depth too, since it was mended to.
       {"colours by height",
        {},
        [](TRunOptions& o) { o.Colors = TSurfaceColors::Height; },
-       0x5ac254e496753519ull,
-       0xfd3fc838da367ba0ull},
+       0xab1910592096ec51ull,
+       0xd42cb3adba548702ull},
       {"headlight from behind", With({{&T::Alfa, "200"}}), [](TRunOptions& o) { o.Headlight = true; },
-       0xd51e838c3c7131eeull, 0xef721acde3458f67ull},
+       0xbc5a0cff4307a38aull, 0xe6991f6ae2d202eeull},
       {"waves, low and close",
        With({{&T::Rov, "sin(2*x)*cos(y)"}, {&T::Beta, "15"}, {&T::D, "5"}, {&T::Alfa, "250"}}), kPlain,
-       0x0a48dc0b24459404ull, 0x9e7496dc13fa65e1ull},
-      {"eye close, part of the surface behind it", With({{&T::D, "1"}}), kPlain, 0xd1fb28822086ba78ull,
-       0x18c28653f95a8e21ull},
-      // Seen square on, nearness runs with x + y, so a cell's two triangles have
-      // the same corners' nearness in sum and tie along their shared diagonal;
-      // colours by height make the shaded pass differ from the flat one.
+       0x8dda9c8cae96401dull, 0xe9ba89e62dc3d17cull},
+      {"eye close, part of the surface behind it", With({{&T::D, "1"}}), kPlain, 0x68a5aab55fb93d8aull,
+       0x2b21958e3721f5baull},
+      // Seen from straight above, the eye's side of each cell's diagonal gives
+      // the diagonal to one of its triangles; colours by height make the shaded
+      // pass differ from the flat one.
       {"a sloping plane from straight above, coloured by height",
        With({{&T::Rov, "(x+y)/4"}, {&T::Beta, "90"}}),
-       [](TRunOptions& o) { o.Colors = TSurfaceColors::Height; }, 0xee0e4642255a652aull,
-       0x09ad0263afe6231dull},
+       [](TRunOptions& o) { o.Colors = TSurfaceColors::Height; }, 0xef601da8d19d40a6ull,
+       0xc0784e79d13f0117ull},
       // Most cells under a pixel or two: the fills of triangles within 2 x 2 pixels.
-      {"500 x 500 segments", With({{&T::SegmX, "500"}, {&T::SegmY, "500"}}), kPlain, 0x10eff2e83a212327ull,
-       0x58815c1bad057324ull},
+      {"500 x 500 segments", With({{&T::SegmX, "500"}, {&T::SegmY, "500"}}), kPlain, 0xf00a31265657397aull,
+       0x9af9a4894e520fc1ull},
       {"400 x 400 segments of a saddle from behind, holes and a height range",
        With({{&T::SegmX, "400"}, {&T::SegmY, "400"}, {&T::Rov, "x*y"}, {&T::Alfa, "200"}, {&T::Beta, "20"}}),
        [](TRunOptions& o) {
          o.Holes = true;
          o.ZMax = "2";
        },
-       0x095a58d667571446ull, 0x16e50bcf52c4e0abull},
+       0x28e6d96ea269687eull, 0xc852755712e501a9ull},
   };
   for (const auto& scene : scenes) {
     SCOPED_TRACE(scene.name);
