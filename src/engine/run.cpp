@@ -295,14 +295,17 @@ void TRun::KeepCell(std::vector<TKeptCell>& kept, const TGridCell& cell, const T
                     const TCornerPoints& known, TCellPlace place) {
   ProjectKnown(cell, {0, 1, 2}, {known[0], known[1], known[2]});
   ProjectKnown(cell, {2, 3, 0}, {known[2], known[3], known[0]});
+  const auto pixel = [](int32_t v) { return static_cast<int16_t>(v >= 0 && v <= INT16_MAX ? v : -1); };
   TKeptCell& k = kept.emplace_back();
   bool behind = false;
   for (int i = 0; i < 4; ++i) {
-    k.S[i] = known[i]->Screen.S;
+    k.X[i] = pixel(known[i]->Screen.S.x);
+    k.Y[i] = pixel(known[i]->Screen.S.y);
     k.C[i] = c[i];
     behind = behind || !(known[i]->Screen.Near > 0);
   }
-  k.Place = place;
+  k.Column = static_cast<int16_t>(place.Column);
+  k.Row = static_cast<int16_t>(place.Row);
   k.Behind = behind;
   k.FirstHidesSecond = eyeOrder_.FirstHidesSecond(cell);
 }
@@ -312,7 +315,7 @@ void TRun::FillKeptCell(const TKeptCell& kept, bool shaded, const TGridCell* cel
   static constexpr int kTriangles[2][3] = {{0, 1, 2}, {2, 3, 0}};
   for (int h = 0; h < 2; ++h) {
     const int(&t)[3] = kTriangles[kept.FirstHidesSecond ? 1 - h : h];
-    const TScreenPoint s[3] = {kept.S[t[0]], kept.S[t[1]], kept.S[t[2]]};
+    const TScreenPoint s[3] = {{kept.X[t[0]], kept.Y[t[0]]}, {kept.X[t[1]], kept.Y[t[1]]}, {kept.X[t[2]], kept.Y[t[2]]}};
     const TColorRGB c[3] = {kept.C[t[0]], kept.C[t[1]], kept.C[t[2]]};
     if (cell != nullptr) [[unlikely]] {
       const TPoint3D corner[4] = {cell->Corner1, cell->Corner2, cell->Corner3, cell->Corner4};
@@ -330,7 +333,7 @@ bool TRun::FillKept(bool shadedPass, int32_t columns) {
   items.clear();
   items.reserve(s_.FlatKept.size() + (shadedPass ? s_.ShadedKept.size() : 0));
   constexpr uint32_t kFlat = 1u << 31;  // in the shaded pass, a flat cell
-  const auto add = [&](const TKeptCell& k, uint32_t index) { items.push_back({k.Place, k.Behind, index}); };
+  const auto add = [&](const TKeptCell& k, uint32_t index) { items.push_back({k.Place(), k.Behind, index}); };
   const auto before = [](TCellPlace a, TCellPlace b) {
     return a.Row < b.Row || (a.Row == b.Row && a.Column < b.Column);
   };
@@ -339,11 +342,11 @@ bool TRun::FillKept(bool shadedPass, int32_t columns) {
   const std::vector<TKeptCell>& shaded = s_.ShadedKept;
   std::size_t next = 0;
   for (std::size_t k = 0; k < s_.FlatKept.size(); ++k) {
-    const TCellPlace place = s_.FlatKept[k].Place;
+    const TCellPlace place = s_.FlatKept[k].Place();
     if (shadedPass) {
-      for (; next < shaded.size() && before(shaded[next].Place, place); ++next)
+      for (; next < shaded.size() && before(shaded[next].Place(), place); ++next)
         add(shaded[next], static_cast<uint32_t>(next));
-      if (next < shaded.size() && !before(place, shaded[next].Place)) continue;
+      if (next < shaded.size() && !before(place, shaded[next].Place())) continue;
     }
     add(s_.FlatKept[k], static_cast<uint32_t>(k) | (shadedPass ? kFlat : 0));
   }
@@ -356,7 +359,7 @@ bool TRun::FillKept(bool shadedPass, int32_t columns) {
     const uint32_t index = order[n];
     if (shadedPass && (index & kFlat) == 0) {
       const TKeptCell& k = shaded[index];
-      FillKeptCell(k, true, observed ? &s_.Grid.Cell(k.Place.Column, k.Place.Row) : nullptr);
+      FillKeptCell(k, true, observed ? &s_.Grid.Cell(k.Column, k.Row) : nullptr);
     } else {
       const std::size_t f = index & ~kFlat;
       FillKeptCell(s_.FlatKept[f], false, observed ? &s_.FlatCells[f] : nullptr);
