@@ -88,7 +88,8 @@ struct TRunOptions {
   // kHeadlightAmbient of their colour.
   bool Headlight = false;
   // Tests only, set by no option of the program: each pass draws its cells in
-  // the reverse of the order it would use.
+  // the reverse of the order it would use. The depth test's order follows from
+  // the cells' places alone, so it has nothing to reverse there.
   bool ReverseOrder = false;
   // Tests only: false works out f and the pixel again at every corner of every
   // cell, and the sampling every cell the flat pass lifted, as the check that
