@@ -22,7 +22,9 @@ int32_t EyeCell(double eye, double start, double step) {
 }  // namespace
 
 TEyeOrder::TEyeOrder(const TBounds& Bounds, double StepX, double StepY, TPoint3D Eye)
-    : eyeColumn_(EyeCell(Eye.x, Bounds.BoundX1, StepX)), eyeRow_(EyeCell(Eye.y, Bounds.BoundY1, StepY)), eye_(Eye) {}
+    : eyeColumn_(EyeCell(Eye.x, Bounds.BoundX1, StepX)),
+      eyeRow_(EyeCell(Eye.y, Bounds.BoundY1, StepY)),
+      eye_(Eye) {}
 
 void TEyeOrder::Order(const std::vector<TEyeItem>& Items, std::vector<uint32_t>& Indices) const {
   Indices.clear();

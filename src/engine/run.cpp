@@ -281,7 +281,7 @@ void TRun::DrawKnown(const TGridCell& cell, const TColorRGB (&c)[4], bool shaded
 }
 
 [[gnu::always_inline]] inline void TRun::ProjectKnown(const TGridCell& cell, const int (&t)[3],
-                                                     TKnownPoint* const (&v)[3]) {
+                                                      TKnownPoint* const (&v)[3]) {
   if (v[0]->Projected && v[1]->Projected && v[2]->Projected) return;
   const TPoint3D* corner[4] = {&cell.Corner1, &cell.Corner2, &cell.Corner3, &cell.Corner4};
   TProjectedPoint* const missing[3] = {v[0]->Projected ? nullptr : &v[0]->Screen,
@@ -315,7 +315,8 @@ void TRun::FillKeptCell(const TKeptCell& kept, bool shaded, const TGridCell* cel
   static constexpr int kTriangles[2][3] = {{0, 1, 2}, {2, 3, 0}};
   for (int h = 0; h < 2; ++h) {
     const int(&t)[3] = kTriangles[kept.FirstHidesSecond ? 1 - h : h];
-    const TScreenPoint s[3] = {{kept.X[t[0]], kept.Y[t[0]]}, {kept.X[t[1]], kept.Y[t[1]]}, {kept.X[t[2]], kept.Y[t[2]]}};
+    const TScreenPoint s[3] = {
+        {kept.X[t[0]], kept.Y[t[0]]}, {kept.X[t[1]], kept.Y[t[1]]}, {kept.X[t[2]], kept.Y[t[2]]}};
     const TColorRGB c[3] = {kept.C[t[0]], kept.C[t[1]], kept.C[t[2]]};
     if (cell != nullptr) [[unlikely]] {
       const TPoint3D corner[4] = {cell->Corner1, cell->Corner2, cell->Corner3, cell->Corner4};
@@ -438,7 +439,6 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
       if (!later && !depth) host_.RepaintImage();
       stopped = !host_.ProcessMessages();
     } while (!stopped && walk.NextRow());
-
   });
   if (!filled) stopped = true;
   if (later && !DrawFlatLater(rows, columns)) stopped = true;
@@ -609,7 +609,8 @@ bool TRun::DrawShaded() {
           s_.DrawOrder.push_back({EyeDistance2(s_.Grid.Cell(i, j), d_.Center), j * nX_ + i});
   }
   s_.ShadedKept.clear();
-  if (options_.DepthTest) s_.ShadedKept.reserve(static_cast<std::size_t>(nX_) * static_cast<std::size_t>(nY_));
+  if (options_.DepthTest)
+    s_.ShadedKept.reserve(static_cast<std::size_t>(nX_) * static_cast<std::size_t>(nY_));
   bool drawn = true;
   const bool filled = WalkThenFill(true, nX_, [&] {
     drawn = DrawInOrder(nY_, nX_, [this](int32_t k) { DrawShadedCell<kFilter>(k % nX_, k / nX_); });

@@ -53,8 +53,9 @@ TEST(EyeOrder, EveryCellThatCanHideAnotherFillsAfterIt) {
   const struct {
     const char* name;
     double x, y;
-  } eyes[] = {{"inside", 2.5, 1.7}, {"left", -4, 2.2},         {"right, below", 9, -3},
-              {"above", 3.1, 8},    {"on a column line", 3, 2.5}, {"far off a corner", -40, 60}};
+  } eyes[] = {{"inside", 2.5, 1.7},         {"left", -4, 2.2},
+              {"right, below", 9, -3},      {"above", 3.1, 8},
+              {"on a column line", 3, 2.5}, {"far off a corner", -40, 60}};
   for (const auto& eye : eyes) {
     SCOPED_TRACE(eye.name);
     const std::vector<int> at = Positions(TEyeOrder({0, kColumns, 0, kRows}, 1, 1, {eye.x, eye.y, 10}));
@@ -95,7 +96,8 @@ TEST(EyeOrder, FirstTriangleHidesTheSecondWhenTheEyeIsOnItsSide) {
   const struct {
     double x, y;
     bool firstHides;
-  } eyes[] = {{5, 0.5, true}, {0.5, -5, true}, {-5, 0.5, false}, {0.5, 5, false}, {3, -1, true}, {-1, 3, false}};
+  } eyes[] = {{5, 0.5, true},  {0.5, -5, true}, {-5, 0.5, false},
+              {0.5, 5, false}, {3, -1, true},   {-1, 3, false}};
   for (const auto& eye : eyes) {
     SCOPED_TRACE(testing::Message() << eye.x << ", " << eye.y);
     const TEyeOrder order({0, 1, 0, 1}, 1, 1, {eye.x, eye.y, 3});

@@ -356,7 +356,8 @@ TEST_F(RunDepthTest, CellsBeforeAnErrorOrAFaultAreDrawn) {
       TRunHost host;
       TRunOptions options;
       options.DepthTest = depth;
-      EXPECT_EQ(RenderRun(With({{&T::Rov, c.rov}, {&T::Alfa, "200"}}), draw3d, state, host, options), c.outcome);
+      EXPECT_EQ(RenderRun(With({{&T::Rov, c.rov}, {&T::Alfa, "200"}}), draw3d, state, host, options),
+                c.outcome);
       pictures[depth] = draw3d.Image;
     }
     int surface = 0;
