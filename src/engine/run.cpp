@@ -366,7 +366,9 @@ bool TRun::FillKept(bool shadedPass, int32_t columns) {
       FillKeptCell(s_.FlatKept[f], false, observed ? &s_.FlatCells[f] : nullptr);
     }
     if (!StillWanted()) return false;
-    if ((n + 1) % static_cast<std::size_t>(columns) == 0) host_.RepaintImage();
+    // A repaint a row's worth of cells; the shaded pass may draw no columns
+    // and still fill the flat pass's.
+    if ((n + 1) % static_cast<std::size_t>(std::max(columns, 1)) == 0) host_.RepaintImage();
   }
   host_.RepaintImage();
   return true;
