@@ -45,17 +45,20 @@ void BM_RunDefaultFarToNear(benchmark::State& state) {
 BENCHMARK(BM_RunDefaultFarToNear)->Unit(benchmark::kMillisecond);
 
 // The depth test's cost: each run beside the same run with the depth test, by
-// name, so that one invocation measures both under the same load.
+// name, so that one invocation measures both under the same load; from the
+// default view, and from behind, where the cells fill in the reverse of the
+// order they are worked out in.
 void BM_RunDepth(benchmark::State& state) {
   TPanelTexts texts;
   texts.SegmX = texts.SegmY = std::to_string(state.range(0));
+  texts.Alfa = std::to_string(state.range(1));
   TRunOptions options;
-  options.DepthTest = state.range(1) != 0;
+  options.DepthTest = state.range(2) != 0;
   RunWith(state, texts, options);
 }
 BENCHMARK(BM_RunDepth)
-    ->ArgNames({"segments", "depth"})
-    ->ArgsProduct({{30, 500}, {0, 1}})
+    ->ArgNames({"segments", "alfa", "depth"})
+    ->ArgsProduct({{30, 500}, {20, 200}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // Leaving out points, by scene: f and the height range (both empty: the

@@ -29,23 +29,27 @@ TEyeOrder::TEyeOrder(const TBounds& Bounds, double StepX, double StepY, TPoint3D
 void TEyeOrder::Order(const std::vector<TEyeItem>& Items, std::vector<uint32_t>& Indices) const {
   Indices.clear();
   if (Items.empty()) return;
-  // Where each row's items begin.
-  const int32_t lastRow = Items.back().Place.Row;
-  std::vector<std::size_t> begin(static_cast<std::size_t>(lastRow) + 2, 0);
-  for (const TEyeItem& item : Items) ++begin[static_cast<std::size_t>(item.Place.Row) + 1];
+  // Where each row's items begin, from the first row that has any.
+  const int32_t firstRow = Items.front().Place.Row, lastRow = Items.back().Place.Row;
+  std::vector<std::size_t> begin(static_cast<std::size_t>(lastRow - firstRow) + 2, 0);
+  for (const TEyeItem& item : Items) ++begin[static_cast<std::size_t>(item.Place.Row - firstRow) + 1];
   for (std::size_t r = 1; r < begin.size(); ++r) begin[r] += begin[r - 1];
   const auto away = [this](const TEyeItem& item) { return std::abs(item.Place.Column - eyeColumn_); };
   const bool anyBehind = std::any_of(Items.begin(), Items.end(), [](const TEyeItem& i) { return i.Behind; });
-  const int32_t farthest = std::max(std::abs(eyeRow_), std::abs(lastRow - eyeRow_));
+  const int32_t farthest = std::max(std::abs(firstRow - eyeRow_), std::abs(lastRow - eyeRow_));
+  const int32_t nearest = eyeRow_ >= firstRow && eyeRow_ <= lastRow
+                              ? 0
+                              : std::min(std::abs(firstRow - eyeRow_), std::abs(lastRow - eyeRow_));
   for (const bool behind : {true, false}) {
     if (behind && !anyBehind) continue;
-    for (int32_t d = farthest; d >= 0; --d)
+    for (int32_t d = farthest; d >= nearest; --d)
       for (int32_t side = d == 0 ? 1 : -1; side <= 1; side += 2) {
         const int32_t row = eyeRow_ + side * d;
-        if (row < 0 || row > lastRow) continue;
+        if (row < firstRow || row > lastRow) continue;
         // The row's distances from the eye's column fall and then rise: the
         // farthest left is always at one of its ends.
-        std::size_t l = begin[static_cast<std::size_t>(row)], r = begin[static_cast<std::size_t>(row) + 1];
+        std::size_t l = begin[static_cast<std::size_t>(row - firstRow)];
+        std::size_t r = begin[static_cast<std::size_t>(row - firstRow) + 1];
         while (l < r) {
           const TEyeItem& item = away(Items[l]) >= away(Items[r - 1]) ? Items[l++] : Items[--r];
           if (item.Behind == behind) Indices.push_back(item.Index);

@@ -59,6 +59,9 @@ class TEyeOrder {
   // depends on the places alone. Cells with a corner not in front of the eye,
   // which the picture shows turned inside out, go before all others, under them.
   void Order(const std::vector<TEyeItem>& Items, std::vector<uint32_t>& Indices) const;
+  // Whether rows 0 to Rows - 1 fill in the order they are walked: the eye's
+  // row lies at or beyond the last.
+  bool RowsInWalkOrder(int32_t Rows) const { return eyeRow_ >= Rows - 1; }
   // Whether the cell's first triangle (corners 1, 2, 3) can hide its second
   // (3, 4, 1): the eye lies on corner 2's side of the diagonal from 1 to 3.
   bool FirstHidesSecond(const TGridCell& Cell) const;

@@ -57,21 +57,32 @@ class TRun {
   // has ended, or met a fault, the kept cells are filled in the eye's order.
   void KeepCell(std::vector<TKeptCell>& kept, const TGridCell& cell, const TColorRGB (&c)[4],
                 const TCornerPoints& known, TCellPlace place);
-  // The flat pass's kept cells, or the shaded pass's with the flat ones it did
-  // not draw again, which still hide what lies behind them. False when the
-  // program is ending.
-  bool FillKept(bool shadedPass, int32_t columns);
-  // Walk(), then FillKept under the depth test, also when Walk meets a fault,
+  // The flat pass's kept cells from FlatKept[flatFrom] to before flatTo, or in
+  // the shaded pass its kept cells with those flat ones it did not draw again,
+  // which still hide what lies behind them. False when the program is ending.
+  bool FillKept(bool shadedPass, int32_t columns, std::size_t flatFrom, std::size_t flatTo);
+  // What a pass kept and has not filled yet.
+  bool FillRest(bool shadedPass, int32_t columns);
+  // Where the eye's row lies beyond every row, rows fill in the order they are
+  // walked, so each is filled once walked, while it is fresh in the cache; a
+  // cell behind the eye, which must go under all, ends that, and the flat pass
+  // then fills all it kept again.
+  bool FillFlatRow(int32_t columns);
+  void FillShadedRow(int32_t row);
+  // The shaded pass streams on where the flat one did, when each of its cells
+  // is one of the flat pass's, whose corners (none behind the eye) it shares.
+  void StartShadedKeeping();
+  // Walk(), then FillRest under the depth test, also when Walk meets a fault,
   // so that the cells before it are drawn, as grid order would have drawn them.
   template <typename TWalk>
   bool WalkThenFill(bool shadedPass, int32_t columns, TWalk walk) {
     try {
       walk();
     } catch (const FloatingPointError&) {
-      if (options_.DepthTest) FillKept(shadedPass, columns);
+      if (options_.DepthTest) FillRest(shadedPass, columns);
       throw;
     }
-    return !options_.DepthTest || FillKept(shadedPass, columns);
+    return !options_.DepthTest || FillRest(shadedPass, columns);
   }
   void FillKeptCell(const TKeptCell& kept, bool shaded, const TGridCell* cell);
   void KeepFlatCell(std::size_t place, const TGridCell& cell, TColorRGB color);
@@ -131,6 +142,11 @@ class TRun {
   double ambient_ = 0;
   TColorRange heights_;  // what colour by height maps
   TEyeOrder eyeOrder_;
+  bool streaming_ = false;  // rows fill as they are walked (FillFlatRow)
+  std::size_t flatFilled_ = 0;
+  std::vector<std::size_t> flatRows_;  // where each row's cells begin in FlatKept
+  int32_t shadedRowsFilled_ = 0;
+  int32_t flatColumns_ = 0;
   // The shade of each grid cell's normal on either side, worked out on first
   // use (the shaded pass asks for most of them four times), or the flat colour
   // the flat pass gave a cell that the sampling kept.
@@ -329,10 +345,10 @@ void TRun::FillKeptCell(const TKeptCell& kept, bool shaded, const TGridCell* cel
   }
 }
 
-bool TRun::FillKept(bool shadedPass, int32_t columns) {
+bool TRun::FillKept(bool shadedPass, int32_t columns, std::size_t flatFrom, std::size_t flatTo) {
   std::vector<TEyeItem>& items = s_.EyeItems;
   items.clear();
-  items.reserve(s_.FlatKept.size() + (shadedPass ? s_.ShadedKept.size() : 0));
+  items.reserve(flatTo - flatFrom + (shadedPass ? s_.ShadedKept.size() : 0));
   constexpr uint32_t kFlat = 1u << 31;  // in the shaded pass, a flat cell
   const auto add = [&](const TKeptCell& k, uint32_t index) { items.push_back({k.Place(), k.Behind, index}); };
   const auto before = [](TCellPlace a, TCellPlace b) {
@@ -342,7 +358,7 @@ bool TRun::FillKept(bool shadedPass, int32_t columns) {
   // the shaded pass kept no cell of its place.
   const std::vector<TKeptCell>& shaded = s_.ShadedKept;
   std::size_t next = 0;
-  for (std::size_t k = 0; k < s_.FlatKept.size(); ++k) {
+  for (std::size_t k = flatFrom; k < flatTo; ++k) {
     const TCellPlace place = s_.FlatKept[k].Place();
     if (shadedPass) {
       for (; next < shaded.size() && before(shaded[next].Place(), place); ++next)
@@ -374,6 +390,43 @@ bool TRun::FillKept(bool shadedPass, int32_t columns) {
   return true;
 }
 
+bool TRun::FillRest(bool shadedPass, int32_t columns) {
+  if (shadedPass) {
+    const std::size_t from = streaming_ ? flatRows_[static_cast<std::size_t>(shadedRowsFilled_)] : 0;
+    return FillKept(true, columns, from, s_.FlatKept.size());
+  }
+  // After a cell behind the eye, all again: the same cells cover every pixel
+  // the rows filled so far have drawn.
+  if (!streaming_) flatFilled_ = 0;
+  return FillKept(false, columns, flatFilled_, s_.FlatKept.size());
+}
+
+void TRun::StartShadedKeeping() {
+  streaming_ = streaming_ && nX_ <= flatColumns_;
+  shadedRowsFilled_ = 0;
+  const std::size_t flatRows = s_.FlatKept.empty() ? 0 : static_cast<std::size_t>(s_.FlatKept.back().Row) + 1;
+  flatRows_.assign(std::max(flatRows, static_cast<std::size_t>(nY_)) + 1, 0);
+  for (const TKeptCell& k : s_.FlatKept) ++flatRows_[static_cast<std::size_t>(k.Row) + 1];
+  for (std::size_t r = 1; r < flatRows_.size(); ++r) flatRows_[r] += flatRows_[r - 1];
+  s_.ShadedKept.reserve(streaming_ ? static_cast<std::size_t>(nX_)
+                                   : static_cast<std::size_t>(nX_) * static_cast<std::size_t>(nY_));
+}
+
+bool TRun::FillFlatRow(int32_t columns) {
+  if (!streaming_) return true;
+  const std::size_t from = flatFilled_;
+  flatFilled_ = s_.FlatKept.size();
+  return FillKept(false, columns, from, flatFilled_);
+}
+
+// A program that is ending is noticed by the walk's own next check.
+void TRun::FillShadedRow(int32_t row) {
+  const auto r = static_cast<std::size_t>(row);
+  FillKept(true, nX_, flatRows_[r], flatRows_[r + 1]);
+  s_.ShadedKept.clear();
+  shadedRowsFilled_ = row + 1;
+}
+
 // Every cell in one colour. In grid order each cell is drawn as soon as it is
 // known, so a fault ends the run with exactly the cells before it drawn; in
 // another order they are drawn once all are known, also the ones before a
@@ -382,6 +435,9 @@ template <bool kFilter>
 TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
   const bool later = Deferred(), depth = options_.DepthTest;
   eyeOrder_ = TEyeOrder(s_, d_.StepX, d_.StepY, d_.Center);
+  streaming_ = depth && options_.StreamRows && eyeOrder_.RowsInWalkOrder(rows);
+  flatFilled_ = 0;
+  flatColumns_ = columns;
   s_.FlatKept.clear();
   if (depth) s_.FlatKept.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
   if (later || (depth && d_.Observer != nullptr)) {
@@ -423,6 +479,7 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
           if (inGrid && lifted == TPointState::Drawn) KeepFlatCell(s_.Grid.PlaceOf(i, j), cell, color);
           if (depth) {
             KeepCell(s_.FlatKept, cell, {color, color, color, color}, known, {i, j});
+            streaming_ = streaming_ && !s_.FlatKept.back().Behind;
             if (d_.Observer != nullptr) s_.FlatCells.push_back(cell);
           } else if (later) {
             s_.FlatCells.push_back(cell);
@@ -438,8 +495,11 @@ TRunOutcome TRun::FirstPass(int32_t columns, int32_t rows) {
         }
       } while (walk.NextCell());
       if (failed || stopped) break;
-      if (!later && !depth) host_.RepaintImage();
-      stopped = !host_.ProcessMessages();
+      if (depth)
+        stopped = !FillFlatRow(columns);
+      else if (!later)
+        host_.RepaintImage();
+      stopped = stopped || !host_.ProcessMessages();
     } while (!stopped && walk.NextRow());
   });
   if (!filled) stopped = true;
@@ -611,11 +671,13 @@ bool TRun::DrawShaded() {
           s_.DrawOrder.push_back({EyeDistance2(s_.Grid.Cell(i, j), d_.Center), j * nX_ + i});
   }
   s_.ShadedKept.clear();
-  if (options_.DepthTest)
-    s_.ShadedKept.reserve(static_cast<std::size_t>(nX_) * static_cast<std::size_t>(nY_));
+  if (options_.DepthTest) StartShadedKeeping();
   bool drawn = true;
   const bool filled = WalkThenFill(true, nX_, [&] {
-    drawn = DrawInOrder(nY_, nX_, [this](int32_t k) { DrawShadedCell<kFilter>(k % nX_, k / nX_); });
+    drawn = DrawInOrder(nY_, nX_, [this](int32_t k) {
+      DrawShadedCell<kFilter>(k % nX_, k / nX_);
+      if (streaming_ && k % nX_ == nX_ - 1) FillShadedRow(k / nX_);
+    });
   });
   if (!drawn || !filled) return false;
   if (kFilter) host_.CellsLeftOut(count);

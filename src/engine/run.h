@@ -91,6 +91,10 @@ struct TRunOptions {
   // the reverse of the order it would use. The depth test's order follows from
   // the cells' places alone, so it has nothing to reverse there.
   bool ReverseOrder = false;
+  // Tests only: false keeps every cell of a pass under the depth test before it
+  // fills any, even where rows could fill as they are walked, as the check that
+  // filling them so changes nothing.
+  bool StreamRows = true;
   // Tests only: false works out f and the pixel again at every corner of every
   // cell, and the sampling every cell the flat pass lifted, as the check that
   // reusing them changes nothing.

@@ -338,7 +338,9 @@ TEST_F(RunDepthTest, SharedEdgeGoesWholeToTheNearerCell) {
 }
 
 // A run that ends at an error or a fault keeps the cells before it, as in grid
-// order: the same pixels show the surface, with or without the depth test.
+// order: the same pixels show the surface, with or without the depth test;
+// from behind, where a pass keeps all its cells first, and from the front,
+// where rows fill as they come.
 TEST_F(RunDepthTest, CellsBeforeAnErrorOrAFaultAreDrawn) {
   const struct {
     const char* name;
@@ -346,26 +348,79 @@ TEST_F(RunDepthTest, CellsBeforeAnErrorOrAFaultAreDrawn) {
     TRunOutcome outcome;
   } cases[] = {{"error", "sqrt(1-y)", TRunOutcome::ExpressionError},
                {"fault", "exp(1000*(y-1))", TRunOutcome::FloatError}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TBitmap24 pictures[2];
-    for (const bool depth : {false, true}) {
-      draw3d = TDraw3D{};
-      draw3d.SetImage(500, 500);
-      draw3d.SetMemoryImage(500, 500);
-      TRunHost host;
-      TRunOptions options;
-      options.DepthTest = depth;
-      EXPECT_EQ(RenderRun(With({{&T::Rov, c.rov}, {&T::Alfa, "200"}}), draw3d, state, host, options),
-                c.outcome);
-      pictures[depth] = draw3d.Image;
+  for (const auto& c : cases)
+    for (const char* alfa : {"200", "20"}) {
+      SCOPED_TRACE(testing::Message() << c.name << " from " << alfa);
+      TBitmap24 pictures[2];
+      for (const bool depth : {false, true}) {
+        draw3d = TDraw3D{};
+        draw3d.SetImage(500, 500);
+        draw3d.SetMemoryImage(500, 500);
+        TRunHost host;
+        TRunOptions options;
+        options.DepthTest = depth;
+        EXPECT_EQ(RenderRun(With({{&T::Rov, c.rov}, {&T::Alfa, alfa}}), draw3d, state, host, options),
+                  c.outcome);
+        pictures[depth] = draw3d.Image;
+      }
+      int surface = 0;
+      for (int32_t y = 0; y < 500; ++y)
+        for (int32_t x = 0; x < 500; ++x) surface += PixelOf(pictures[0], {x, y}) != kBackground;
+      EXPECT_GT(surface, 1000);
+      EXPECT_EQ(Compare(pictures[0], pictures[1]).cover, 0);
     }
-    int surface = 0;
-    for (int32_t y = 0; y < 500; ++y)
-      for (int32_t x = 0; x < 500; ++x) surface += PixelOf(pictures[0], {x, y}) != kBackground;
-    EXPECT_GT(surface, 1000);
-    EXPECT_EQ(Compare(pictures[0], pictures[1]).cover, 0);
+}
+
+// Where the eye's row lies beyond every row, rows fill as they are walked; the
+// pictures are those of keeping every cell first: from the default view, with
+// holes, and with a peak that reaches behind the eye, which ends the filling
+// row by row in the flat pass after it has begun.
+TEST_F(RunDepthTest, FillingRowsAsTheyComeChangesNothing) {
+  const struct {
+    const char* name;
+    TPanelTexts texts;
+    bool holes;
+    bool behind;  // a corner lies behind the eye
+  } scenes[] = {
+      {"default", {}, false, false},
+      {"holes", With({{&T::Rov, "sqrt(1-x^2-y^2)"}}), true, false},
+      {"peak behind the eye", With({{&T::Rov, "10*exp(-x^2-y^2)"}, {&T::Alfa, "90"}, {&T::D, "3"}}), false,
+       true},
+  };
+  for (const auto& scene : scenes) {
+    SCOPED_TRACE(scene.name);
+    TPictures pictures[2];
+    for (const bool stream : {false, true}) {
+      TRunOptions options;
+      options.DepthTest = true;
+      options.Holes = scene.holes;
+      options.StreamRows = stream;
+      pictures[stream] = Run(scene.texts, options);
+    }
+    EXPECT_TRUE(SameBytes(pictures[0].flat, pictures[1].flat));
+    EXPECT_TRUE(SameBytes(pictures[0].shaded, pictures[1].shaded));
+    bool behind = false;
+    for (int32_t j = 0; j < state.Grid.Rows(); ++j)
+      for (int32_t i = 0; i < state.Grid.Columns(); ++i) {
+        const TGridCell& c = state.Grid.Cell(i, j);
+        for (const TPoint3D& p : {c.Corner1, c.Corner2, c.Corner3, c.Corner4})
+          behind = behind || Dot(VecDiff(draw3d.Center, p), draw3d.Plane) >= 0;
+      }
+    EXPECT_EQ(behind, scene.behind);
   }
+}
+
+// Limits the wrong way round walk one column in both passes, so the shaded
+// pass draws none; under the depth test it still fills the flat pass's cells
+// again, and ends with the flat pass's picture.
+TEST_F(RunDepthTest, ShadedPassWithoutColumnsKeepsTheFlatCells) {
+  const TPictures drawn = Run(With({{&T::BoundX1, "2"}, {&T::BoundX2, "-2"}}), true);
+  ASSERT_EQ(state.Grid.Columns(), 1);
+  EXPECT_TRUE(SameBytes(drawn.shaded, drawn.flat));
+  int surface = 0;
+  for (int32_t y = 0; y < 500; ++y)
+    for (int32_t x = 0; x < 500; ++x) surface += PixelOf(drawn.flat, {x, y}) != kBackground;
+  EXPECT_GT(surface, 100);
 }
 
 // An exported run hears the triangles in the order they fill, so that a vector
