@@ -16,25 +16,12 @@
 
 #include "engine/cell_grid.h"
 #include "engine/intake.h"
-#include "engine/raster.h"
+#include "engine/vector_ops.h"
 
 namespace tessvane {
 
 struct TCellPlace {
   int32_t Column = 0, Row = 0;
-};
-
-// A cell a pass has worked out, kept to be filled once the pass knows them
-// all; small, for a large grid keeps hundreds of thousands.
-struct TKeptCell {
-  // The corners' pixels; -1 for a column or row beyond the 16 bits, which lies
-  // outside any picture as the pixel does, so the fills drop the triangle alike.
-  int16_t X[4], Y[4];
-  TColorRGB C[4];  // the corners' colours, all four equal in a flat cell
-  int16_t Column, Row;
-  bool Behind;            // a corner is not in front of the eye
-  bool FirstHidesSecond;  // TEyeOrder::FirstHidesSecond
-  TCellPlace Place() const { return {Column, Row}; }
 };
 
 // A cell to fill: its place, whether a corner is behind the eye, and what the caller numbers it.

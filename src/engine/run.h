@@ -50,6 +50,19 @@ struct TDrawItem {
   int32_t Cell = 0;
 };
 
+// A cell a pass has worked out, kept to be filled once the pass knows them
+// all; small, for a large grid keeps hundreds of thousands.
+struct TKeptCell {
+  // The corners' pixels; -1 for a column or row beyond the 16 bits, which lies
+  // outside any picture as the pixel does, so the fills drop the triangle alike.
+  int16_t X[4], Y[4];
+  TColorRGB C[4];  // the corners' colours, all four equal in a flat cell
+  int16_t Column, Row;
+  bool Behind;            // a corner is not in front of the eye
+  bool FirstHidesSecond;  // TEyeOrder::FirstHidesSecond
+  TCellPlace Place() const { return {Column, Row}; }
+};
+
 // The unit's state kept between runs: the sampling rectangle and the grid.
 struct TRunState : TBounds {
   TCellGrid Grid;  // written by the sampling, read by the shaded pass
