@@ -13,7 +13,12 @@ namespace {
 constexpr int32_t kColumns = 6, kRows = 5;
 
 TGridCell UnitCell(int32_t i, int32_t j) {
-  return {{double(i), double(j), 0}, {i + 1.0, double(j), 0}, {i + 1.0, j + 1.0, 0}, {double(i), j + 1.0, 0}};
+  TGridCell c;
+  c.Corner1 = {double(i), double(j), 0};
+  c.Corner2 = {i + 1.0, double(j), 0};
+  c.Corner3 = {i + 1.0, j + 1.0, 0};
+  c.Corner4 = {double(i), j + 1.0, 0};
+  return c;
 }
 
 // Where each cell of the grid, numbered row by row, fills in the order; Behind
