@@ -17,6 +17,9 @@ namespace tessvane {
 
 namespace {
 
+// A cell's two triangles by corner number: (1, 2, 3) and (3, 4, 1).
+constexpr int kCellTriangles[2][3] = {{0, 1, 2}, {2, 3, 0}};
+
 // The cell stands on exactly these points, to the bit.
 bool SameCorners(const TGridCell& cell, const TCellCorners& at) {
   const TPoint3D* corner[4] = {&cell.Corner1, &cell.Corner2, &cell.Corner3, &cell.Corner4};
@@ -284,8 +287,7 @@ void TRun::DrawCell(const TGridCell& cell, const TColorRGB (&c)[4], bool shaded,
 // filled, but a corner projected for an earlier triangle is not projected again.
 void TRun::DrawKnown(const TGridCell& cell, const TColorRGB (&c)[4], bool shaded,
                      const TCornerPoints& known) {
-  static constexpr int kTriangles[2][3] = {{0, 1, 2}, {2, 3, 0}};
-  for (const auto& t : kTriangles) {
+  for (const auto& t : kCellTriangles) {
     TKnownPoint* const v[3] = {known[t[0]], known[t[1]], known[t[2]]};
     ProjectKnown(cell, t, v);
     const TProjectedPoint p[3] = {v[0]->Screen, v[1]->Screen, v[2]->Screen};
@@ -309,8 +311,8 @@ void TRun::DrawKnown(const TGridCell& cell, const TColorRGB (&c)[4], bool shaded
 
 void TRun::KeepCell(std::vector<TKeptCell>& kept, const TGridCell& cell, const TColorRGB (&c)[4],
                     const TCornerPoints& known, TCellPlace place) {
-  ProjectKnown(cell, {0, 1, 2}, {known[0], known[1], known[2]});
-  ProjectKnown(cell, {2, 3, 0}, {known[2], known[3], known[0]});
+  ProjectKnown(cell, kCellTriangles[0], {known[0], known[1], known[2]});
+  ProjectKnown(cell, kCellTriangles[1], {known[2], known[3], known[0]});
   const auto pixel = [](int32_t v) { return static_cast<int16_t>(v >= 0 && v <= INT16_MAX ? v : -1); };
   TKeptCell& k = kept.emplace_back();
   bool behind = false;
@@ -328,9 +330,8 @@ void TRun::KeepCell(std::vector<TKeptCell>& kept, const TGridCell& cell, const T
 
 // The cell's points in space are needed only to tell an observer.
 void TRun::FillKeptCell(const TKeptCell& kept, bool shaded, const TGridCell* cell) {
-  static constexpr int kTriangles[2][3] = {{0, 1, 2}, {2, 3, 0}};
   for (int h = 0; h < 2; ++h) {
-    const int(&t)[3] = kTriangles[kept.FirstHidesSecond ? 1 - h : h];
+    const int(&t)[3] = kCellTriangles[kept.FirstHidesSecond ? 1 - h : h];
     const TScreenPoint s[3] = {
         {kept.X[t[0]], kept.Y[t[0]]}, {kept.X[t[1]], kept.Y[t[1]]}, {kept.X[t[2]], kept.Y[t[2]]}};
     const TColorRGB c[3] = {kept.C[t[0]], kept.C[t[1]], kept.C[t[2]]};
@@ -404,12 +405,14 @@ bool TRun::FillRest(bool shadedPass, int32_t columns) {
 void TRun::StartShadedKeeping() {
   streaming_ = streaming_ && nX_ <= flatColumns_;
   shadedRowsFilled_ = 0;
+  s_.ShadedKept.reserve(streaming_ ? static_cast<std::size_t>(nX_)
+                                   : static_cast<std::size_t>(nX_) * static_cast<std::size_t>(nY_));
+  // Only rows filled as they come need to know where each row's flat cells begin.
+  if (!streaming_) return;
   const std::size_t flatRows = s_.FlatKept.empty() ? 0 : static_cast<std::size_t>(s_.FlatKept.back().Row) + 1;
   flatRows_.assign(std::max(flatRows, static_cast<std::size_t>(nY_)) + 1, 0);
   for (const TKeptCell& k : s_.FlatKept) ++flatRows_[static_cast<std::size_t>(k.Row) + 1];
   for (std::size_t r = 1; r < flatRows_.size(); ++r) flatRows_[r] += flatRows_[r - 1];
-  s_.ShadedKept.reserve(streaming_ ? static_cast<std::size_t>(nX_)
-                                   : static_cast<std::size_t>(nX_) * static_cast<std::size_t>(nY_));
 }
 
 bool TRun::FillFlatRow(int32_t columns) {
